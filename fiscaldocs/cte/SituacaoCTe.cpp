@@ -110,13 +110,3 @@ void setarFormaEmissaoCTe(int idCte, int formaEmissao, const QString &justificat
         QString());
 }
 
-RetornoCancelamentoCTe validaRetornoCancelamentoCTe(const QString &retorno, const QString &delimitador, int idCte,
-                                                    const QString &justificativa)
-{
-    const RetornoCancelamentoCTe r = LeRetornoCancelamento(retorno, delimitador);
-    if (r.status != QStringLiteral("101") && r.status != QStringLiteral("135"))
-        throw Exception(r.mensagem);
-    Executa(BaseEdoc(), SituacaoCTeSQL::DadosCancelamento,
-            {{"id_cte", Variant(idCte)}, {"protocolo", Variant(r.protocolo)}, {"justificativa", Variant(justificativa)}});
-    return r;
-}

@@ -43,12 +43,3 @@ void gravarXmlCTe(int idCte, const QString &xml);
 // "Problemas ao setar a forma de Emissão do CTe! " + message.
 void setarFormaEmissaoCTe(int idCte, int formaEmissao, const QString &justificativa);
 
-// A cancellation reply read by the delimiter (LeRetornoCancelamento).
-using RetornoCancelamentoCTe = RetornoCancelamento;
-
-// A cancellation reply applied: a status other than "101" and "135" raises
-// the message and writes nothing; else protocol, justification, user and
-// 'C' are written without a commit (the caller's transaction commits or
-// rolls back). The reply read.
-RetornoCancelamentoCTe validaRetornoCancelamentoCTe(const QString &retorno, const QString &delimitador, int idCte,
-                                                    const QString &justificativa);

@@ -63,13 +63,38 @@ SELECT kavro_fis.pkg_cte__cancelar_cte(:id_cte, kavro.sysdate(), :tipo)
 )";
 
 // The cancellation data of an accepted cancellation reply, not committed here.
-inline constexpr const char *DadosCancelamento = R"(
+// A cancellation takes a CT-e only while authorised, keeping the clerk's
+// justification and user on it until it ends cancelled or back authorised.
+inline constexpr const char *ReservaCancelamentoComJustificativa = R"(
 UPDATE kavro_fis.cte
-   SET numero_protocolo_cancelamento = :protocolo,
+   SET situacao = 'P',
+       usuario_transmissao = upper(trim(current_user)),
        justificativa_cancelamento = :justificativa,
-       usuario_cancelamento = upper(trim(current_user)),
+       usuario_cancelamento = upper(trim(current_user))
+ WHERE id_cte = :id_cte
+   AND situacao = 'A'
+)";
+
+// Cancelled by the gateway: its protocol (when it gave one), and the
+// justification and user kept since the clerk sent it.
+inline constexpr const char *CanceladaComOPedido = R"(
+UPDATE kavro_fis.cte
+   SET numero_protocolo_cancelamento = COALESCE(NULLIF(:protocolo, ''), numero_protocolo_cancelamento),
+       justificativa_cancelamento = :justificativa,
+       usuario_cancelamento = COALESCE(usuario_cancelamento, upper(trim(current_user))),
        situacao = 'C'
  WHERE id_cte = :id_cte
+)";
+
+// A refused cancellation: back to authorised from the P it was set to, the
+// cancellation kept for it forgotten.
+inline constexpr const char *VoltaAutorizada = R"(
+UPDATE kavro_fis.cte
+   SET situacao = 'A',
+       justificativa_cancelamento = NULL,
+       usuario_cancelamento = NULL
+ WHERE id_cte = :id_cte
+   AND situacao = 'P'
 )";
 
 inline constexpr const char *ArquivoCTe = R"(

@@ -20,8 +20,7 @@ TRetornoManager ComConsulta(TRetornoManager evento, const LeituraEdoc &consulta,
                                 std::pair{&evento.dataAutorizacao, &c.dataAutorizacao},
                                 std::pair{&evento.chaveAcesso, &c.chaveAcesso},
                                 std::pair{&evento.numero_documento, &c.numero_documento},
-                                std::pair{&evento.serie_documento, &c.serie_documento},
-                                std::pair{&evento.protocolo, &c.protocolo}})
+                                std::pair{&evento.serie_documento, &c.serie_documento}})
         if (!valor->isEmpty())
             *campo = *valor;
     if (!c.protocoloCancelamento.isEmpty())
@@ -278,7 +277,7 @@ DesfechoCicloEdoc CicloEdoc::eventoDoDocumento(int id, const QString &documento,
         const LeituraEdoc evento = this->evento(operacao, campos, tipo_.codigosEvento());
         return {tipo_.situacao(id), evento};
     }
-    tipo_.paraProcessamento(id);
+    tipo_.reservaEvento(id);
     const LeituraEdoc evento = this->evento(operacao, campos, tipo_.codigosEvento());
     return depoisDoEvento(id, documento, pedido, OperacaoEdoc::Encerramento, evento, aceita);
 }
@@ -287,21 +286,31 @@ DesfechoCicloEdoc CicloEdoc::depoisDoEvento(int id, const QString &documento, co
                                             const LeituraEdoc &evento, const QString &aceita)
 {
     const LeituraEdoc consultado = consulta(pedido);
+    const auto comConsulta = [&consultado](DesfechoCicloEdoc d) {
+        d.consulta = consultado;
+        return d;
+    };
     if (evento.eh(ClasseResposta::Aceito)) {
+        // The event's protocol is the cancellation's (closing's); the
+        // consult adds the gateway's dates when it proves the same end.
         LeituraEdoc completo = evento;
-        completo.retorno = ComConsulta(evento.retorno, consultado, aceita);
-        return aplica(id, documento, pedido, operacao, completo, QStringLiteral("A"));
+        if (operacao == OperacaoEdoc::Cancelamento)
+            completo.retorno.protocoloCancelamento = evento.retorno.protocolo;
+        else
+            completo.retorno.protocoloEncerramento = evento.retorno.protocolo;
+        completo.retorno = ComConsulta(completo.retorno, consultado, aceita);
+        return comConsulta(aplica(id, documento, pedido, operacao, completo, QStringLiteral("A")));
     }
     if (consultado.eh(ClasseResposta::Aceito) && consultado.retorno.situacao == aceita)
-        return aplica(id, documento, pedido, OperacaoEdoc::Consulta, consultado);
+        return comConsulta(aplica(id, documento, pedido, OperacaoEdoc::Consulta, consultado));
     const bool recusado = evento.eh(ClasseResposta::Recusado) || evento.eh(ClasseResposta::NaoMantido);
     const bool autorizado = (consultado.eh(ClasseResposta::Aceito) && consultado.retorno.situacao == QLatin1String("A"))
                             || consultado.eh(ClasseResposta::NaoMantido);
     if (recusado && autorizado)
-        return aplica(id, documento, pedido, operacao, evento, QStringLiteral("A"));
+        return comConsulta(aplica(id, documento, pedido, operacao, evento, QStringLiteral("A")));
     LeituraEdoc incerto = evento;
     incerto.classe = recusado ? ClasseResposta::Desconhecido : evento.classe;
     incerto.motivo = evento.motivo + QStringLiteral("; consulta: ") + NomeDaClasse(consultado.classe)
                      + (consultado.motivo.isEmpty() ? QString() : QStringLiteral(" (") + consultado.motivo + u')');
-    return aplica(id, documento, pedido, operacao, incerto, QStringLiteral("A"));
+    return comConsulta(aplica(id, documento, pedido, operacao, incerto, QStringLiteral("A")));
 }

@@ -84,6 +84,10 @@ public:
     // Into P: for its cancellation only from A (raising the kind's refusal
     // when it is no longer A), keeping the clerk's cancellation.
     virtual void paraProcessamento(int id) = 0;
+    // Into P before an event that moves an authorised document (a closing):
+    // only from A, raising the kind's refusal when it is no longer A. By
+    // default paraProcessamento.
+    virtual void reservaEvento(int id) { paraProcessamento(id); }
     virtual void reservaCancelamento(int id, const CancelamentoEdoc &cancelamento) = 0;
     // What an accepted reply proves: A (with protocol, date, XML ...; a
     // cancellation kept is forgotten), C (with
@@ -104,6 +108,7 @@ public:
 struct DesfechoCicloEdoc {
     QString situacao;   // the situation stored at the end
     LeituraEdoc leitura; // the reply that decided it
+    LeituraEdoc consulta; // the consult an event's end was checked with (none: Desconhecido, empty)
 };
 
 class CicloEdoc

@@ -248,9 +248,12 @@ LeituraEdoc LeEvento(const TrocaEdoc &troca, const QString &delimitador, const Q
 {
     if (const ErroDoGateway erro = LeErroDoGateway(troca, delimitador); erro.eh) {
         const QString texto = erro.nome + u' ' + erro.mensagem;
-        if (ErroDeNaoEncontrado(erro))
-            return Leitura(ClasseResposta::NaoMantido, texto);
-        return Leitura(TextoPendente(erro.mensagem) ? ClasseResposta::Pendente : ClasseResposta::Recusado, texto);
+        LeituraEdoc l = Leitura(ErroDeNaoEncontrado(erro)      ? ClasseResposta::NaoMantido
+                                : TextoPendente(erro.mensagem) ? ClasseResposta::Pendente
+                                                               : ClasseResposta::Recusado,
+                                texto);
+        l.respostaDeErro = true;
+        return l;
     }
     if (const QString ilegivel = RespostaIlegivel(troca, delimitador); !ilegivel.isEmpty())
         return Leitura(ClasseResposta::Desconhecido, ilegivel);

@@ -74,6 +74,8 @@ struct LeituraEdoc {
     // What is known, for the clerk's red line: the gateway's text, the
     // transport's failure, why the line was not taken. No secret in it.
     QString motivo;
+    // The class came from the gateway's own error reply (LeErroDoGateway).
+    bool respostaDeErro = false;
     bool eh(ClasseResposta c) const { return classe == c; }
 };
 

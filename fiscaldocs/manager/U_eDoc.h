@@ -2,6 +2,7 @@
 
 #include "fiscaldocs/gateway/ClienteEdoc.h"
 #include "fiscaldocs/gateway/TiposEdoc.h"
+#include "fiscaldocs/gateway/CicloEdoc.h"
 #include "fiscaldocs/nfe/CancelamentoNFe.h"
 #include "foundation/U_eDoc.h"
 #include "foundation/forms/U_Global_Form.h"
@@ -363,10 +364,9 @@ public:
     // P, for the resolve.
     void cancelarCTe(int idCte);
     [[noreturn]] void falhaNoCancelamentoCTe(const QString &mensagem);
-    // After the gateway refused an event on an authorised document (its
-    // cancellation): the gateway's consult decides. True when it says A (the
-    // caller puts A back); otherwise the document stays P, told in red.
-    bool autorizadoAposRecusa(const QString &documento, const QString &recusa, const std::function<TRetornoManager()> &consultar);
+    // The documents' lifecycle for a kind, through this window's client,
+    // its steps and outcomes written to the progress log.
+    CicloEdoc cicloEdoc(TipoEdoc &tipo);
 
     DadosCancelamento vDadosCancelamento;
     bool vVariosDocumentosComLeitor = false;

@@ -5,6 +5,7 @@
 #include "fiscaldocs/cte/SituacaoCTe.h"
 #include "fiscaldocs/gateway/RotinasEdoc.h"
 #include "fiscaldocs/manager/U_eDocCancelamento.h"
+#include "fiscaldocs/cte/TipoCTe.h"
 #include "fiscaldocs/nfe/CancelamentoNFe.h"
 #include "platform/db/Database.h"
 #include "platform/db/OwnTransaction.h"
@@ -98,99 +99,87 @@ void TF_eDoc::cancelarCTe(int idCte)
     TravaDocumentosEdoc trava(TabelaCTe);
     if (!tomarDocumento(trava, idCte, QStringLiteral("CTe ") + cte.numero))
         return;
+    vDadosCancelamento.resultadoCTe.clear();
+    const QString documento = QStringLiteral("CTe ") + cte.numero;
+    exibirLog(QStringLiteral("Configurando Cancelamento..."), clBlack);
+    if (cte.emitidoForaDoSistema) {
+        // Issued outside the system: cancelled in the ERP only, never at the gateway.
+        try {
+            reservarCTeParaCancelamento(idCte);
+        } catch (const Exception &e) {
+            if (e.message() != naoAutorizado)
+                throw;
+            return avisa(naoAutorizado);
+        }
+        Database &base = BaseEdoc();
+        try {
+            OwnTransaction transacao(base);
+            cancelarCTeBanco(idCte, cte.dataCancelamento, vDadosCancelamento, cte.justificativa);
+            gravarSituacaoCTeCancelado(idCte, QString(), cte.dataCancelamento, QStringLiteral("N"));
+            transacao.Commit();
+        } catch (const std::exception &e) {
+            devolverCTeAutorizado(idCte);
+            falhaNoCancelamentoCTe(QString::fromUtf8(e.what()));
+        }
+        exibirLog(QString(), clGreen);
+        return;
+    }
+    exibirLog(QStringLiteral("Carregando dados Cancelamento..."), clBlack);
+    exibirLog(QStringLiteral("Recebendo Retorno..."), clBlack);
+    // P only from A, the clerk's justification kept until the CT-e ends
+    // cancelled (the ERP's cancellation then run with it) or back authorised;
+    // only the gateway's answer, or its consult, moves it.
+    TipoCTe tipo;
+    DesfechoCicloEdoc desfecho;
     try {
-        reservarCTeParaCancelamento(idCte);
+        desfecho = cicloEdoc(tipo).cancela(
+            idCte, documento, {cte.chave, {}, {}, {}, cte.cnpj},
+            {{QStringLiteral("ChaveNota"), cte.chave},
+             {QStringLiteral("Justificativa"), JustificativaDoCancelamento(vDadosCancelamento.justificativa, cte.justificativa)},
+             {QStringLiteral("fuso"), cte.fuso},
+             {QStringLiteral("CNPJ"), cte.cnpj},
+             {QStringLiteral("Grupo"), cliente.Q_Parametros().FieldByName(QStringLiteral("grupo")).AsString()}},
+            {JustificativaDoCancelamento(vDadosCancelamento.justificativa, cte.justificativa), QString(), QString()});
     } catch (const Exception &e) {
+        // Another clerk's cancellation took it first.
         if (e.message() != naoAutorizado)
             throw;
         return avisa(naoAutorizado);
     }
-    vDadosCancelamento.resultadoCTe.clear();
-    const QString documento = QStringLiteral("CTe ") + cte.numero;
-    Database &base = *Database::FindDatabase(QStringLiteral("Data_Base"));
-    ClienteEdoc::PedidoCancelamento pedido;
-    bool enviado = false;
-    try {
-        exibirLog(QStringLiteral("Configurando Cancelamento..."), clBlack);
-        OwnTransaction transacao(base);
-        cancelarCTeBanco(idCte, cte.dataCancelamento, vDadosCancelamento, cte.justificativa);
-        if (cte.emitidoForaDoSistema) {
-            // Issued outside the system: cancelled in the ERP only.
-            gravarSituacaoCTeCancelado(idCte, QString(), cte.dataCancelamento, QStringLiteral("N"));
-            transacao.Commit();
-            exibirLog(QString(), clGreen);
-            return;
-        }
-        exibirLog(QStringLiteral("Carregando dados Cancelamento..."), clBlack);
-        exibirLog(QStringLiteral("Recebendo Retorno..."), clBlack);
-        enviado = true;
-        pedido = cliente.pedeCancelamento(QStringLiteral("/ManagerAPIWeb/cte/cancela"),
-                                          {{QStringLiteral("ChaveNota"), cte.chave},
-                                           {QStringLiteral("Justificativa"), vDadosCancelamento.justificativa},
-                                           {QStringLiteral("fuso"), cte.fuso},
-                                           {QStringLiteral("CNPJ"), cte.cnpj},
-                                           {QStringLiteral("Grupo"), cliente.Q_Parametros().FieldByName(QStringLiteral("grupo")).AsString()}},
-                                          {QStringLiteral("101"), QStringLiteral("135")});
-        // Accepted: kept at once, before the consult and the XML.
-        if (pedido.desfecho == ClienteEdoc::DesfechoCancelamento::Aceito) {
-            vDadosCancelamento.resultadoCTe =
-                validaRetornoCancelamentoCTe(pedido.resposta, cliente.delimitador(), idCte, vDadosCancelamento.justificativa).mensagem;
-            gravarSituacaoCTeCancelado(idCte, QString(), cte.dataCancelamento, QStringLiteral("N"));
-            transacao.Commit();
-        }
-    } catch (const std::exception &e) {
-        if (base.InTransaction())
-            base.Rollback();
-        QString mensagem = QString::fromUtf8(e.what());
-        if (pedido.desfecho == ClienteEdoc::DesfechoCancelamento::Aceito)
-            mensagem = TextoCancelamentoNaoGravado(documento, pedido.lido.protocolo, mensagem);
-        else if (!enviado)
-            devolverCTeAutorizado(idCte);
-        falhaNoCancelamentoCTe(mensagem);
-    }
-    switch (pedido.desfecho) {
-    case ClienteEdoc::DesfechoCancelamento::Aceito:
-        try {
-            const TRetornoManager consulta = consultarCTe(cte.chave, idCte);
-            gravarSituacaoCTeCancelado(idCte, consultarXmlCancelamentoCTe(cte.chave),
-                                       consulta.dataCancelamento.isEmpty() ? cte.dataCancelamento : consulta.dataCancelamento,
-                                       QStringLiteral("N"));
-        } catch (const std::exception &e) {
+    if (desfecho.situacao == QStringLiteral("C")) {
+        vDadosCancelamento.resultadoCTe = desfecho.leitura.motivo;
+        // The cancellation's XML completed now, with the date the
+        // lifecycle's consult gave.
+        if (!desfecho.consulta.eh(ClasseResposta::Aceito)) {
             exibirLog(documento + QStringLiteral(": cancelado; a data e o XML do cancelamento não foram obtidos do Manager e-Doc: ")
-                          + mensagemParaLog(e),
+                          + desfecho.consulta.motivo,
                       clRed);
+        } else {
+            try {
+                const QString data = desfecho.leitura.retorno.dataCancelamento;
+                gravarSituacaoCTeCancelado(idCte, consultarXmlCancelamentoCTe(cte.chave), data.isEmpty() ? cte.dataCancelamento : data,
+                                           QStringLiteral("N"));
+            } catch (const std::exception &e) {
+                exibirLog(documento + QStringLiteral(": cancelado; o XML do cancelamento não foi gravado: ") + mensagemParaLog(e), clRed);
+            }
         }
         exibirLog(QString(), clGreen);
         exibirLog(vDadosCancelamento.resultadoCTe, clGreen);
-        break;
-    case ClienteEdoc::DesfechoCancelamento::Recusado:
-        if (autorizadoAposRecusa(documento, pedido.mensagem, [&] { return consultarCTe(cte.chave, idCte); }))
-            devolverCTeAutorizado(idCte);
-        if (pedido.respostaDeErro)
-            falhaNoCancelamentoCTe(pedido.mensagem);
+    } else if (desfecho.situacao == QStringLiteral("A")) {
+        // Refused, and the gateway's consult says it is authorised.
+        if (desfecho.leitura.respostaDeErro)
+            falhaNoCancelamentoCTe(desfecho.leitura.motivo);
         exibirLog(QString(), clGreen);
-        exibirLog(pedido.mensagem, clRed);
-        break;
-    case ClienteEdoc::DesfechoCancelamento::Incerto:
-        falhaNoCancelamentoCTe(TextoCancelamentoSemResposta(documento, pedido.mensagem));
+        exibirLog(desfecho.leitura.motivo, clRed);
+    } else {
+        falhaNoCancelamentoCTe(TextoCancelamentoSemResposta(documento, desfecho.leitura.motivo));
     }
     vDadosCancelamento.resultadoCTe.clear();
 }
 
-bool TF_eDoc::autorizadoAposRecusa(const QString &documento, const QString &recusa, const std::function<TRetornoManager()> &consultar)
+CicloEdoc TF_eDoc::cicloEdoc(TipoEdoc &tipo)
 {
-    try {
-        const TRetornoManager consulta = consultar();
-        if (consulta.situacao == QStringLiteral("A"))
-            return true;
-        exibirLog(TextoCancelamentoPendente(documento, recusa + QStringLiteral("; a consulta do Manager e-Doc diz \"") + consulta.situacao
-                                                           + QStringLiteral("\"")),
-                  clRed);
-    } catch (const std::exception &e) {
-        exibirLog(TextoCancelamentoPendente(documento, recusa + QStringLiteral("; a consulta do Manager e-Doc falhou: ") + mensagemParaLog(e)),
-                  clRed);
-    }
-    return false;
+    return CicloEdoc(cliente, tipo, [this](const QString &texto, int cor) { exibirLog(texto, cor); });
 }
 
 void TF_eDoc::falhaNoCancelamentoCTe(const QString &mensagem)

@@ -14,6 +14,7 @@
 #include "fiscaldocs/manager/U_eDocMDFeSQL.h"
 #include "fiscaldocs/mdfe/RegrasMDFe.h"
 #include "fiscaldocs/mdfe/SituacaoMDFe.h"
+#include "fiscaldocs/mdfe/TipoMDFe.h"
 #include "fiscaldocs/mdfe/TX2MDFe.h"
 #include "fiscaldocs/nfe/CancelamentoNFe.h"
 #include "fiscaldocs/nfe/EmissaoNFe.h"
@@ -579,38 +580,55 @@ void TF_eDoc::encerrarListaMDFe(Query &selecionados)
 
 void TF_eDoc::encerrarUmMDFe(int id)
 {
+    const QString naoAutorizada = QStringLiteral("Atenção! Somente é permitido encerrar uma MDFe na situação \"Autorizada\"!");
     const auto dados = AbreSQL(U_eDocMDFeSQL::EncerramentoMDFe, {{"id_mdfe", Variant(id)}});
     if (texto(*dados, "situacao_mdfe") != QStringLiteral("A")) {
-        Dialogs::MessageDlg(QStringLiteral("Atenção! Somente é permitido encerrar uma MDFe na situação \"Autorizada\"!"),
-                            MsgDlgType::Warning, mbOK);
+        Dialogs::MessageDlg(naoAutorizada, MsgDlgType::Warning, mbOK);
         return;
     }
+    const QString chave = texto(*dados, "chave_acesso");
+    const QString documento = QStringLiteral("MDFe ") + texto(*dados, "numero_mdfe");
+    TravaDocumentosEdoc trava(TabelaMDFe);
+    if (!tomarDocumento(trava, id, documento))
+        return;
     exibirLog(QStringLiteral("Configurando Encerramento..."), clBlack);
+    exibirLog(QStringLiteral("Carregando dados Encerramento..."), clBlack);
+    exibirLog(QStringLiteral("Recebendo Retorno..."), clBlack);
+    // The MDF-e is in processing while the gateway closes it: only its
+    // answer, or its consult, ends it closed or back authorised.
+    TipoMDFe tipo;
+    DesfechoCicloEdoc desfecho;
     try {
-        const QString chave = texto(*dados, "chave_acesso");
-        exibirLog(QStringLiteral("Carregando dados Encerramento..."), clBlack);
-        exibirLog(QStringLiteral("Recebendo Retorno..."), clBlack);
-        const QString resposta = cliente.PostCampos(QStringLiteral("/ManagerAPIWeb/mdfe/encerra"),
-                                                    {{QStringLiteral("ChaveNota"), chave},
-                                                     {QStringLiteral("DHEvento"), texto(*dados, "data_hora_evento")},
-                                                     {QStringLiteral("NumProtocolo"), texto(*dados, "numero_protocolo")},
-                                                     {QStringLiteral("SequenciaEvento"), QStringLiteral("1")},
-                                                     {QStringLiteral("DataEncerramento"), texto(*dados, "data_encerramento_mdfe")},
-                                                     {QStringLiteral("CodUfEncerramento"), texto(*dados, "emitente_uf_codigo_ibge")},
-                                                     {QStringLiteral("CodMunicipioEncerramento"), texto(*dados, "emitente_municipio_codigo")}});
-        cliente.validaException(resposta);
-        exibirLog(resposta, clRed);
-        exibirLog(QStringLiteral("Processando retorno..."), clBlack);
-        const TRetornoManager consultado = consultarMDFe(chave, id);
-        if (consultado.situacao == QStringLiteral("E"))
-            setarSituacaoMDFeEncerrado(id, consultado.dataEncerramento, consultado.protocoloEncerramento);
-        exibirResultadoMDFe(consultado);
-    } catch (const std::exception &e) {
-        Dialogs::MessageDlg(QStringLiteral("Ocorreu um erro durante o Encerramento da MDFe.\rVerifique a mensagem destacada em vermelho "
-                                           "no campo \"Progresso\" !"),
-                            MsgDlgType::Error, mbOK);
-        throw Exception(QString::fromUtf8(e.what()));
+        desfecho = cicloEdoc(tipo).eventoDoDocumento(
+            id, documento, {chave, {}, {}, {}, texto(*dados, "cnpj")}, QStringLiteral("encerra"),
+            {{QStringLiteral("ChaveNota"), chave},
+             {QStringLiteral("DHEvento"), texto(*dados, "data_hora_evento")},
+             {QStringLiteral("NumProtocolo"), texto(*dados, "numero_protocolo")},
+             {QStringLiteral("SequenciaEvento"), QStringLiteral("1")},
+             {QStringLiteral("DataEncerramento"), texto(*dados, "data_encerramento_mdfe")},
+             {QStringLiteral("CodUfEncerramento"), texto(*dados, "emitente_uf_codigo_ibge")},
+             {QStringLiteral("CodMunicipioEncerramento"), texto(*dados, "emitente_municipio_codigo")}},
+            QStringLiteral("E"));
+    } catch (const Exception &e) {
+        // Another clerk closed or cancelled it meanwhile.
+        if (e.message() != naoAutorizada)
+            throw;
+        Dialogs::MessageDlg(naoAutorizada, MsgDlgType::Warning, mbOK);
+        return;
     }
+    exibirLog(QStringLiteral("Processando retorno..."), clBlack);
+    if (desfecho.situacao == QStringLiteral("E")) {
+        TRetornoManager resultado = desfecho.leitura.retorno;
+        resultado.situacao = desfecho.situacao;
+        if (resultado.numero_documento.isEmpty())
+            resultado.numero_documento = texto(*dados, "numero_mdfe");
+        exibirResultadoMDFe(resultado);
+        return;
+    }
+    Dialogs::MessageDlg(QStringLiteral("Ocorreu um erro durante o Encerramento da MDFe.\rVerifique a mensagem destacada em vermelho "
+                                       "no campo \"Progresso\" !"),
+                        MsgDlgType::Error, mbOK);
+    throw Exception(documento + QStringLiteral(": ") + desfecho.leitura.motivo);
 }
 
 // --- Cancellation -----------------------------------------------------------------------------
@@ -668,53 +686,48 @@ void TF_eDoc::cancelarUmMDFe(int id)
 {
     const QString naoAutorizada = QStringLiteral("Atenção! Somente é permitido cancelar uma MDFe na situação \"Autorizada\"!");
     const auto dados = AbreSQL(U_eDocMDFeSQL::CancelamentoMDFe, {{"id_mdfe", Variant(id)}});
+    const QString documento = QStringLiteral("MDFe ") + texto(*dados, "numero_mdfe");
     TravaDocumentosEdoc trava(TabelaMDFe);
-    if (texto(*dados, "situacao_mdfe") == QStringLiteral("A") && !tomarDocumento(trava, id, QStringLiteral("MDFe ") + texto(*dados, "numero_mdfe")))
+    if (texto(*dados, "situacao_mdfe") == QStringLiteral("A") && !tomarDocumento(trava, id, documento))
         return;
-    // P only from A: one another clerk cancelled or closed meanwhile is told the same.
-    if (texto(*dados, "situacao_mdfe") != QStringLiteral("A") || !reservarMDFeParaCancelamento(id)) {
+    if (texto(*dados, "situacao_mdfe") != QStringLiteral("A")) {
         Dialogs::MessageDlg(naoAutorizada, MsgDlgType::Warning, mbOK);
         return;
     }
     ultimaMensagemCancelamentoMDFe.clear();
     if (!vDadosCancelamento.confirmado)
-        return restaurarMDFeAutorizado(id);
-    Database &base = BaseEdoc();
-    const QString documento = QStringLiteral("MDFe ") + texto(*dados, "numero_mdfe");
-    ClienteEdoc::PedidoCancelamento pedido;
+        return;
+    exibirLog(QStringLiteral("Configurando Cancelamento..."), clBlack);
+    exibirLog(QStringLiteral("Carregando dados Cancelamento..."), clBlack);
+    exibirLog(QStringLiteral("Recebendo Retorno..."), clBlack);
+    const QString chave = texto(*dados, "chave_acesso");
+    TipoMDFe tipo;
+    DesfechoCicloEdoc desfecho;
     try {
-        exibirLog(QStringLiteral("Configurando Cancelamento..."), clBlack);
-        OwnTransaction transacao(base);
-        exibirLog(QStringLiteral("Carregando dados Cancelamento..."), clBlack);
-        exibirLog(QStringLiteral("Recebendo Retorno..."), clBlack);
-        pedido = cliente.pedeCancelamento(QStringLiteral("/ManagerAPIWeb/mdfe/cancela"),
-                                          {{QStringLiteral("ChaveNota"), texto(*dados, "chave_acesso")},
-                                           {QStringLiteral("Justificativa"), vDadosCancelamento.justificativa},
-                                           {QStringLiteral("DHEvento"), texto(*dados, "data_hora_evento")}},
-                                          {QStringLiteral("135")});
-        ultimaMensagemCancelamentoMDFe = pedido.mensagem;
-        if (pedido.desfecho == ClienteEdoc::DesfechoCancelamento::Aceito) {
-            validaRetornoCancelamentoMDFe(pedido.resposta, cliente.delimitador(), id, vDadosCancelamento.justificativa);
-            transacao.Commit();
-        }
-    } catch (const std::exception &e) {
-        // Only a failure after the acceptance lands here: the MDF-e stays P.
-        if (base.InTransaction())
-            base.Rollback();
-        throw Exception(TextoCancelamentoNaoGravado(documento, pedido.lido.protocolo, QString::fromUtf8(e.what())));
+        // P only from A, the clerk's justification kept until the MDF-e ends
+        // cancelled or back authorised: another clerk's cancellation or
+        // closing meanwhile is told the same as above.
+        desfecho = cicloEdoc(tipo).cancela(id, documento, {chave, {}, {}, {}, texto(*dados, "cnpj")},
+                                           {{QStringLiteral("ChaveNota"), chave},
+                                            {QStringLiteral("Justificativa"), vDadosCancelamento.justificativa},
+                                            {QStringLiteral("DHEvento"), texto(*dados, "data_hora_evento")}},
+                                           {vDadosCancelamento.justificativa, QString(), QString()});
+    } catch (const Exception &e) {
+        if (e.message() != naoAutorizada)
+            throw;
+        Dialogs::MessageDlg(naoAutorizada, MsgDlgType::Warning, mbOK);
+        return;
     }
-    switch (pedido.desfecho) {
-    case ClienteEdoc::DesfechoCancelamento::Aceito:
+    ultimaMensagemCancelamentoMDFe = desfecho.leitura.motivo;
+    if (desfecho.situacao == QStringLiteral("C")) {
         exibirLog(QString(), clGreen);
         exibirLog(ultimaMensagemCancelamentoMDFe, clGreen);
-        break;
-    case ClienteEdoc::DesfechoCancelamento::Recusado:
-        if (autorizadoAposRecusa(documento, pedido.mensagem, [&] { return consultarMDFe(texto(*dados, "chave_acesso"), id); }))
-            restaurarMDFeAutorizado(id);
-        throw Exception(pedido.mensagem);
-    case ClienteEdoc::DesfechoCancelamento::Incerto:
-        throw Exception(TextoCancelamentoSemResposta(documento, pedido.mensagem));
+        return;
     }
+    // Refused (back to A by the gateway's consult) or left in processing,
+    // told in red by the lifecycle: the clerk reads why.
+    throw Exception(desfecho.situacao == QStringLiteral("A") ? desfecho.leitura.motivo
+                                                             : TextoCancelamentoSemResposta(documento, desfecho.leitura.motivo));
 }
 
 // --- Driver inclusion -----------------------------------------------------------------------------

@@ -75,6 +75,7 @@ inline constexpr const char *NotaRomaneioNaoValida = R"(SELECT m.numero_mdfe, f.
 // Q_EncerramentoMDFe: the closing event's data; the event time is now with
 // the session's offset, the closing date today when none was set.
 inline constexpr const char *EncerramentoMDFe = R"(SELECT m.id_mdfe,
+       m.numero_mdfe,
        m.data_encerramento,
        m.situacao_mdfe,
        m.chave_acesso,

@@ -105,17 +105,6 @@ QString situacaoMDFe(int idMdfe)
     return ValorSQL("SELECT situacao_mdfe FROM kavro_fis.mdfe WHERE id_mdfe = :id_mdfe", {{"id_mdfe", Variant(idMdfe)}}).toString();
 }
 
-RetornoCancelamento validaRetornoCancelamentoMDFe(const QString &retorno, const QString &delimitador, int idMdfe,
-                                                  const QString &justificativa)
-{
-    const RetornoCancelamento r = LeRetornoCancelamento(retorno, delimitador);
-    if (r.status.trimmed() != QStringLiteral("135"))
-        throw Exception(r.mensagem.isEmpty() ? retorno : r.mensagem);
-    ExecutaEdoc(BaseEdoc(), SituacaoMDFeSQL::DadosCancelamento,
-                {{"id_mdfe", Variant(idMdfe)}, {"protocolo", Variant(r.protocolo)}, {"justificativa", Variant(justificativa)}});
-    return r;
-}
-
 int proximaSequenciaCondutorMDFe(int idMdfe)
 {
     Database &base = BaseEdoc();

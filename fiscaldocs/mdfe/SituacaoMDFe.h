@@ -49,12 +49,6 @@ void gravarXMLMDFe(int idMdfe, const QString &xml);
 // "Problemas ao setar a forma de Emissão do MDFe! " + message.
 void gravarFormaEmissaoMDFe(int idMdfe, int formaEmissao, const QString &motivo);
 
-// A cancellation reply applied: a code other than "135" raises the message
-// and writes nothing; else protocol, justification, user and 'C' are
-// written without a commit (the caller's transaction decides). The reply read.
-RetornoCancelamento validaRetornoCancelamentoMDFe(const QString &retorno, const QString &delimitador, int idMdfe,
-                                                  const QString &justificativa);
-
 // Driver inclusion, inside the caller's transaction: the MDF-e held until
 // it ends (two clerks including drivers of one MDF-e take their turns), and
 // the event sequence the next inclusion sends (one more than the inclusions

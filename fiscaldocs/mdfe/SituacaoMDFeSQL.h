@@ -26,11 +26,35 @@ inline constexpr const char *ReservaParaCancelamento = R"(UPDATE kavro_fis.mdfe
  WHERE id_mdfe = :id_mdfe
    AND situacao_mdfe = 'A')";
 
-// A refused cancellation: back to authorised from the P it was set to.
+// The same, keeping the clerk's justification and user on the MDF-e until
+// it ends cancelled or back authorised.
+inline constexpr const char *ReservaCancelamentoComJustificativa = R"(UPDATE kavro_fis.mdfe
+   SET situacao_mdfe = 'P',
+       usuario_transmissao = upper(trim(current_user)),
+       justificativa_cancelamento = :justificativa,
+       usuario_cancelamento = upper(trim(current_user))
+ WHERE id_mdfe = :id_mdfe
+   AND situacao_mdfe = 'A')";
+
+// A refused cancellation or closing: back to authorised from the P it was
+// set to, the cancellation kept for it forgotten.
 inline constexpr const char *VoltaAutorizado = R"(UPDATE kavro_fis.mdfe
-   SET situacao_mdfe = 'A'
+   SET situacao_mdfe = 'A',
+       justificativa_cancelamento = NULL,
+       usuario_cancelamento = NULL
  WHERE id_mdfe = :id_mdfe
    AND situacao_mdfe = 'P')";
+
+// Cancelled by the gateway, the justification and user kept since the
+// clerk sent it: the event's protocol and the date (the server's now when
+// the gateway gave none).
+inline constexpr const char *CanceladoComOPedido = R"(UPDATE kavro_fis.mdfe
+   SET situacao_mdfe = 'C',
+       numero_protocolo_cancelamento = COALESCE(NULLIF(:protocolo, ''), numero_protocolo_cancelamento),
+       usuario_cancelamento = COALESCE(usuario_cancelamento, upper(trim(current_user))),
+       data_cancelamento = COALESCE(to_timestamp(NULLIF(:data_cancelamento, ''), 'DD/MM/YYYY HH24:MI:SS'), data_cancelamento,
+                                    kavro.sysdate())
+ WHERE id_mdfe = :id_mdfe)";
 
 inline constexpr const char *Autorizado = R"(UPDATE kavro_fis.mdfe
    SET situacao_mdfe = 'A',
@@ -55,14 +79,6 @@ inline constexpr const char *Cancelado = R"(UPDATE kavro_fis.mdfe
        usuario_cancelamento = upper(trim(current_user)),
        xml_cancelamento = NULLIF(:xml, ''),
        data_cancelamento = to_timestamp(NULLIF(:data_cancelamento, ''), 'DD/MM/YYYY HH24:MI:SS')
- WHERE id_mdfe = :id_mdfe)";
-
-// The cancellation accepted by the gateway (its code 135).
-inline constexpr const char *DadosCancelamento = R"(UPDATE kavro_fis.mdfe
-   SET numero_protocolo_cancelamento = :protocolo,
-       justificativa_cancelamento = :justificativa,
-       usuario_cancelamento = upper(trim(current_user)),
-       situacao_mdfe = 'C'
  WHERE id_mdfe = :id_mdfe)";
 
 inline constexpr const char *ArquivoMDFe = "UPDATE kavro_fis.mdfe SET arquivo_mdfe = :xml WHERE id_mdfe = :id_mdfe";

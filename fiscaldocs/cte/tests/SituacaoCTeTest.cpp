@@ -1,4 +1,5 @@
 #include "fiscaldocs/cte/SituacaoCTe.h"
+#include "fiscaldocs/cte/TipoCTe.h"
 
 #include "platform/db/OwnTransaction.h"
 #include "platform/types/Exception.h"
@@ -93,27 +94,32 @@ TEST_F(SituacaoCTeTeste, ModoUmLimpaAContingencia)
               u"1|nula|nula"_qs);
 }
 
-// 135 writes the cancellation data inside the caller's transaction (not
-// committed by itself); 217 raises the message and writes nothing.
-TEST_F(SituacaoCTeTeste, RetornoDoCancelamento)
+// The lifecycle's CT-e: a cancellation takes it only from A and keeps the
+// clerk's justification and user until it ends cancelled (the ERP's own
+// cancellation run then, once, with the gateway's protocol) or back
+// authorised (forgotten).
+TEST_F(SituacaoCTeTeste, CancelamentoGuardaAJustificativaAteOFim)
 {
-    {
-        OwnTransaction bloco(*db);
-        const RetornoCancelamentoCTe r = validaRetornoCancelamentoCTe(
-            u"135260000009999|135|Evento registrado e vinculado a CT-e"_qs, u"|"_qs, 838002, u"Frete contratado em duplicidade"_qs);
-        EXPECT_EQ(r.mensagem, u"Evento registrado e vinculado a CT-e"_qs);
-        EXPECT_EQ(cte(u"situacao || '|' || numero_protocolo_cancelamento || '|' || justificativa_cancelamento || '|' || usuario_cancelamento"_qs),
-                  u"C|135260000009999|Frete contratado em duplicidade|"_qs + valor(u"SELECT upper(current_user)"_qs));
-        // Rolled back here: the caller decides.
-    }
-    EXPECT_EQ(cte(u"situacao"_qs), u"D"_qs);
-    try {
-        validaRetornoCancelamentoCTe(u"0|217|Rejeicao: CT-e nao consta na base de dados da SEFAZ"_qs, u"|"_qs, 838002, u"x"_qs);
-        FAIL() << "status 217 was accepted";
-    } catch (const Exception &e) {
-        EXPECT_EQ(QString::fromUtf8(e.what()), u"Rejeicao: CT-e nao consta na base de dados da SEFAZ"_qs);
-    }
-    EXPECT_EQ(cte(u"situacao || COALESCE(numero_protocolo_cancelamento, '-')"_qs), u"D-"_qs);
+    TipoCTe tipo;
+    const QString usuario = valor(u"SELECT upper(current_user)"_qs);
+    const CancelamentoEdoc pedido{u"Frete contratado em duplicidade"_qs, {}, {}};
+    EXPECT_THROW(tipo.reservaCancelamento(838002, pedido), Exception); // in typing
+    setarSituacaoCTeAutorizada(838002, u"18/12/2026 10:11:12"_qs, u"135260000001111"_qs);
+    tipo.reservaCancelamento(838002, pedido);
+    EXPECT_EQ(cte(u"situacao || '|' || justificativa_cancelamento || '|' || usuario_cancelamento"_qs),
+              u"P|Frete contratado em duplicidade|"_qs + usuario);
+    EXPECT_THROW(tipo.reservaCancelamento(838002, pedido), Exception); // another clerk's meanwhile
+    tipo.devolveAutorizado(838002);
+    EXPECT_EQ(cte(u"situacao || COALESCE(justificativa_cancelamento, '-')"_qs), u"A-"_qs);
+    tipo.reservaCancelamento(838002, pedido);
+    TRetornoManager cancelado;
+    cancelado.protocoloCancelamento = u"135260000009999"_qs;
+    cancelado.dataCancelamento = u"18/12/2026 11:00:00"_qs;
+    tipo.gravaCancelado(838002, cancelado);
+    EXPECT_EQ(cte(u"situacao || '|' || numero_protocolo_cancelamento || '|' || justificativa_cancelamento || '|' || usuario_cancelamento"
+                  " || '|' || to_char(data_cancelamento, 'DD/MM/YYYY HH24:MI:SS')"_qs),
+              u"C|135260000009999|Frete contratado em duplicidade|"_qs + usuario + u"|18/12/2026 11:00:00"_qs);
+    EXPECT_EQ(valor(u"SELECT count(*) FROM kavro_fis.chamada_pacote_cte WHERE id_cte = 838002 AND rotina = 'cancelar_cte'"_qs), u"1"_qs);
 }
 
 TEST_F(SituacaoCTeTeste, ReservaSoDaDigitacao)

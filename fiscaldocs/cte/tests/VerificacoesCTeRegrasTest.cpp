@@ -56,12 +56,12 @@ TEST(ServicoParalisado, CodigoEPalavraEmQualquerCaixa)
 
 TEST(RetornoCancelamentoCTe, ProtocoloStatusEMensagem)
 {
-    const RetornoCancelamentoCTe r = LeRetornoCancelamento(
+    const RetornoCancelamento r = LeRetornoCancelamento(
         u"135260000012345|135|Evento registrado e vinculado a CT-e|com barra"_qs, u"|"_qs);
     EXPECT_EQ(r.protocolo, u"135260000012345"_qs);
     EXPECT_EQ(r.status, u"135"_qs);
     EXPECT_EQ(r.mensagem, u"Evento registrado e vinculado a CT-e|com barra"_qs);
-    const RetornoCancelamentoCTe sem = LeRetornoCancelamento(u"texto sem campos"_qs, u"|"_qs);
+    const RetornoCancelamento sem = LeRetornoCancelamento(u"texto sem campos"_qs, u"|"_qs);
     EXPECT_TRUE(sem.status.isEmpty());
 }
 

@@ -89,6 +89,10 @@ public:
     virtual QString situacao(int id) = 0;
     // The operation as the clerk starts it, through the lifecycle.
     virtual void executa(Acao acao, int id) = 0;
+    // An operation the kind still runs with steps of its own (not yet on the
+    // lifecycle): its cells check only what holds for every kind (the end
+    // as the gateway holds it or P, no second post), not the cell's end.
+    virtual bool soInvariantes(Acao) const { return false; }
 };
 
 // The gateway's situation text as a letter (empty: holds nothing; "R"
@@ -203,7 +207,6 @@ inline void ConfereCaso(CenarioCiclo &cenario, StandInGateway &gateway, const Ca
         return;
     SCOPED_TRACE((cenario.nome() + QStringLiteral(": ") + caso.nome()).toStdString());
     const int id = cenario.prepara(caso.acao, caso.guardado, gateway);
-    const QString chave = cenario.chave(id);
     gateway.clearRequests();
     for (const FalhaNoPedido &f : caso.falhas)
         gateway.falhaNaProxima(cenario.pasta() + u'/' + f.pedido, f.falha, f.palavra);
@@ -212,8 +215,11 @@ inline void ConfereCaso(CenarioCiclo &cenario, StandInGateway &gateway, const Ca
     for (const FalhaNoPedido &f : caso.falhas)
         gateway.falhaNaProxima(cenario.pasta() + u'/' + f.pedido, StandInGateway::Falha::Nenhuma);
 
+    // After the operation: a send may give the document its key.
+    const QString chave = cenario.chave(id);
     const QString fim = cenario.situacao(id);
-    EXPECT_EQ(fim.toStdString(), caso.esperado.toStdString());
+    if (!cenario.soInvariantes(caso.acao))
+        EXPECT_EQ(fim.toStdString(), caso.esperado.toStdString());
     const QString doGateway = LetraDoGateway(gateway.situacaoDe(chave));
     EXPECT_TRUE(fim == QLatin1String("P") || fim == doGateway || (fim == QLatin1String("D") && (doGateway.isEmpty() || doGateway == QLatin1String("R"))))
         << "the document ends " << fim.toStdString() << " while the gateway holds " << gateway.situacaoDe(chave).toStdString();

@@ -8,6 +8,8 @@
 #include "platform/ui/DBGrid.h"
 #include "fiscaldocs/manager/tests/GerenciadorEdocFixture.h"
 
+#include "fiscaldocs/gateway/tests/TabelaCicloEdoc.h"
+
 #include "platform/ui/RichEdit.h"
 #include "testsupport/TestDatabase.h"
 
@@ -657,7 +659,58 @@ protected:
     QList<QMap<QString, QString>> cancelamentos() const { return pedidosCancelamento(gateway, "/cte/cancela"); }
 
     QStringList log;
+
+public:
+    // For the lifecycle's table (CenarioCTe).
+    void executaSql(const QString &sql) { executa(sql); }
+    QString cteDe(int id, const QString &coluna) { return cte(id, coluna); }
+    void cancelaCTe(int id) { cancela(id); }
 };
+
+// The CT-e's cancellation in the lifecycle's table: each fault of the
+// stand-in, through the manager's button, ends as the gateway holds the
+// CT-e or in processing.
+class CenarioCTe : public ciclo_edoc::CenarioCiclo
+{
+public:
+    explicit CenarioCTe(CancelamentoCTeTeste &t) : t_(t) {}
+    QString nome() const override { return u"CTe"_qs; }
+    QString pasta() const override { return u"cte"_qs; }
+    bool tem(ciclo_edoc::Acao acao) const override { return acao == ciclo_edoc::Acao::Cancelamento; }
+    int prepara(ciclo_edoc::Acao, ciclo_edoc::Guardado guardado, StandInGateway &gateway) override
+    {
+        t_.executaSql(u"UPDATE kavro_fis.cte SET situacao = 'A', numero_protocolo_cancelamento = NULL, data_cancelamento = NULL,"
+                      " xml_cancelamento = NULL, justificativa_cancelamento = NULL, usuario_cancelamento = NULL WHERE id_cte = 840101"_qs);
+        if (guardado == ciclo_edoc::Guardado::Autorizado)
+            gateway.guardaDocumentoAutorizado(u"cte"_qs, chave(840101));
+        return 840101;
+    }
+    QString chave(int id) override { return t_.cteDe(id, u"chave_acesso"_qs); }
+    QString situacao(int id) override { return t_.cteDe(id, u"situacao"_qs); }
+    void executa(ciclo_edoc::Acao, int id) override { t_.cancelaCTe(id); }
+
+private:
+    CancelamentoCTeTeste &t_;
+};
+
+TEST_F(CancelamentoCTeTeste, CicloContraCadaRespostaDoGateway)
+{
+    CenarioCTe cenario(*this);
+    for (const ciclo_edoc::CasoCiclo &caso : ciclo_edoc::CasosComuns()) {
+        if (caso.acao != ciclo_edoc::Acao::Cancelamento)
+            continue;
+        StandInGateway g{{Grupo, Usuario, Senha}};
+        apontaGateway(g.port());
+        ciclo_edoc::ConfereCaso(cenario, g, caso);
+        // Cancelled: with the clerk's justification and the ERP's cancellation once.
+        if (cenario.situacao(840101) == u"C"_qs) {
+            EXPECT_EQ(cte(840101, u"justificativa_cancelamento"_qs), u"Frete lançado em duplicidade"_qs) << caso.nome().toStdString();
+            EXPECT_EQ(chamadas(840101), 1) << caso.nome().toStdString();
+        }
+        executa(u"DELETE FROM kavro_fis.chamada_pacote_cte WHERE id_cte = 840101"_qs);
+    }
+    apontaGateway(gateway.port());
+}
 
 TEST_F(CancelamentoCTeTeste, Aceito135)
 {
@@ -688,43 +741,53 @@ TEST_F(CancelamentoCTeTeste, OutroCodigoDesfeitoEAutorizado)
     EXPECT_TRUE(log.contains(u"Rejeicao: Prazo de Cancelamento superior ao previsto na Legislacao"_qs)) << log.join(u'\n').toStdString();
 }
 
-// The gateway cancels and a front proxy answers 504, or cuts the
-// connection: the CT-e stays P (never A), told with the NF-e's progress
-// lines. Accepted and the follow-up consult fails: C with its protocol.
-TEST_F(CancelamentoCTeTeste, DesfechosIncertosFicamEmProcessamento)
+// The gateway cancels and a front proxy answers 504 (plain or with a page
+// naming java.net.SocketTimeoutException), an empty or an HTML 200, or
+// cuts the connection: never the gateway's refusal; its consult says
+// CANCELADA, so the CT-e ends C with the ERP's cancellation once. The consult
+// failing too leaves it P (never A), told with the NF-e's progress lines.
+// Accepted and the follow-up consult fails: C with its protocol.
+TEST_F(CancelamentoCTeTeste, DesfechosIncertosTerminamComoOGatewayGuardaOuEmProcessamento)
 {
     struct Caso {
         const char *operacao;
         StandInReply falha;
+        bool consultaFalha;
         QString situacao;
         QString noLog;
+        bool protocolo;
     };
     const Caso casos[] = {
-        {"cte/cancela", Proxy504(), u"P"_qs, u"Erro HTTP 504"_qs},
-        {"cte/cancela", Corte(), u"P"_qs, u"não respondeu ao cancelamento"_qs},
-        {"cte/consulta", Proxy504(), u"C"_qs, u"não foram obtidos do Manager e-Doc"_qs},
-        // A proxy's page naming java.net.SocketTimeoutException, an empty or
-        // an HTML 200: never the gateway's refusal.
+        {"cte/cancela", Proxy504(), false, u"C"_qs, u"Evento registrado e vinculado a NF-e"_qs, false},
+        {"cte/cancela", Corte(), false, u"C"_qs, u"Evento registrado e vinculado a NF-e"_qs, false},
         {"cte/cancela",
          StandInReply::text(504, "<html><body>504 Gateway Time-out<pre>java.net.SocketTimeoutException: Read timed out</pre></body></html>",
                             "text/html"),
-         u"P"_qs, u"Erro HTTP 504"_qs},
-        {"cte/cancela", StandInReply::text(200, ""), u"P"_qs, u"resposta vazia"_qs},
-        {"cte/cancela", StandInReply::text(200, "<!DOCTYPE html><html><body>Portal</body></html>", "text/html"), u"P"_qs,
-         u"página HTML"_qs},
+         false, u"C"_qs, u"Evento registrado e vinculado a NF-e"_qs, false},
+        {"cte/cancela", StandInReply::text(200, ""), false, u"C"_qs, u"Evento registrado e vinculado a NF-e"_qs, false},
+        {"cte/cancela", StandInReply::text(200, "<!DOCTYPE html><html><body>Portal</body></html>", "text/html"), false, u"C"_qs,
+         u"Evento registrado e vinculado a NF-e"_qs, false},
+        {"cte/cancela", Proxy504(), true, u"P"_qs, u"CTe 8411: o Manager e-Doc não respondeu ao cancelamento (Erro HTTP 504"_qs, false},
+        {"cte/cancela", Corte(), true, u"P"_qs, u"não respondeu ao cancelamento"_qs, false},
+        {"cte/consulta", Proxy504(), false, u"C"_qs, u"não foram obtidos do Manager e-Doc"_qs, true},
     };
     for (const Caso &c : casos) {
-        SCOPED_TRACE(c.operacao + std::to_string(c.falha.status));
+        SCOPED_TRACE(c.operacao + std::to_string(c.falha.status) + (c.consultaFalha ? " e a consulta falha" : ""));
         executa(u"UPDATE kavro_fis.cte SET situacao = 'A', numero_protocolo_cancelamento = NULL WHERE id_cte = 840101"_qs);
         executa(u"DELETE FROM kavro_fis.chamada_pacote_cte WHERE id_cte = 840101"_qs);
         StandInGateway g{{Grupo, Usuario, Senha}};
         apontaGateway(g.port());
         g.falhaNaProxima(QString::fromLatin1(c.operacao), c.falha);
+        if (c.consultaFalha)
+            g.falhaNaProxima(u"cte/consulta"_qs, StandInGateway::Falha::Vazio200);
         log.clear();
         cancela(840101);
+        EXPECT_EQ(g.situacaoDe(cte(840101, u"chave_acesso"_qs)), u"CANCELADA"_qs);
         EXPECT_EQ(cte(840101), c.situacao);
         EXPECT_EQ(chamadas(840101), c.situacao == u"C"_qs ? 1 : 0);
-        EXPECT_EQ(cte(840101, u"(numero_protocolo_cancelamento IS NOT NULL)::int"_qs), c.situacao == u"C"_qs ? u"1"_qs : u"0"_qs);
+        EXPECT_EQ(cte(840101, u"(numero_protocolo_cancelamento IS NOT NULL)::int"_qs), c.protocolo ? u"1"_qs : u"0"_qs);
+        if (c.situacao == u"C"_qs)
+            EXPECT_EQ(cte(840101, u"justificativa_cancelamento"_qs), u"Frete lançado em duplicidade"_qs);
         const QString texto = log.join(u'\n');
         EXPECT_TRUE(texto.contains(c.noLog)) << texto.toStdString();
         for (const QString &passo : {u"Configurando Cancelamento..."_qs, u"Carregando dados Cancelamento..."_qs, u"Recebendo Retorno..."_qs})

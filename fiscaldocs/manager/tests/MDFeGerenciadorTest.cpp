@@ -1,6 +1,8 @@
 #include "fiscaldocs/manager/U_eDoc.h"
 #include "fiscaldocs/manager/tests/GerenciadorEdocFixture.h"
 
+#include "fiscaldocs/gateway/tests/TabelaCicloEdoc.h"
+
 #include "fiscaldocs/manager/U_eDocCancelamento.h"
 #include "fiscaldocs/manager/U_eDocObservacao.h"
 #include "fiscaldocs/mdfe/tests/CopiaTabelasMDFe.h"
@@ -80,6 +82,12 @@ protected:
     std::function<ModalResult(Form *)> outraJanela;
     QString pasta;
     QStringList log;
+
+public:
+    // For the lifecycle's table (CenarioMDFe).
+    void executaSql(const QString &sql) { executa(sql); }
+    QString mdfeDe(int id, const QString &coluna) { return mdfe(id, coluna); }
+    void naJanelaDe(const QList<int> &ids, const std::function<void(TF_eDoc &)> &acao) { naJanela(ids, ids, acao); }
 };
 
 TEST_F(MDFeGerenciadorTeste, EntradaListaOsFechados)
@@ -336,41 +344,44 @@ TEST_F(MDFeGerenciadorTeste, Cancelamento)
     EXPECT_EQ(mdfe(846005), u"E"_qs);
 }
 
-// The gateway cancels and a front proxy answers 504, or cuts the
-// connection: the MDF-e stays P for the resolve, never back to A.
-TEST_F(MDFeGerenciadorTeste, CancelamentoSemRespostaFicaEmProcessamento)
+// The gateway cancels and a front proxy answers 504 (plain or with a page
+// naming java.net.SocketTimeoutException), 502, 503, an empty or an HTML
+// 200, or cuts the connection: never the gateway's refusal; its consult
+// says CANCELADA, so the MDF-e ends C with the consult's protocol and the
+// clerk's justification. The consult failing too leaves it P for the
+// resolve, never back to A.
+TEST_F(MDFeGerenciadorTeste, CancelamentoSemRespostaTerminaComoOGatewayGuardaOuEmProcessamento)
 {
     outraJanela = JustificaCancelamento;
-    for (const StandInReply &falha : {Proxy504(), Corte()}) {
-        SCOPED_TRACE(falha.status);
-        executa(u"UPDATE kavro_fis.mdfe SET situacao_mdfe = 'A', numero_protocolo_cancelamento = NULL WHERE id_mdfe = 846004"_qs);
-        StandInGateway g{{Grupo, Usuario, Senha}};
-        apontaGateway(g.port());
-        g.falhaNaProxima(u"mdfe/cancela"_qs, falha);
-        naJanela({846004}, {846004}, [](TF_eDoc &w) { w.btnCancela->Click(); });
-        EXPECT_EQ(mdfe(846004, u"situacao_mdfe || COALESCE(numero_protocolo_cancelamento, '-')"_qs), u"P-"_qs);
-        EXPECT_TRUE(textoDoLog().contains(u"MDFe 104: o Manager e-Doc não respondeu ao cancelamento"_qs)) << textoDoLog().toStdString();
-    }
-    // The proxy's 504 page naming java.net.SocketTimeoutException, 502, 503,
-    // an empty or an HTML 200: never the gateway's refusal.
     using F = StandInGateway::Falha;
-    for (F falha : {F::Proxy504Excecao, F::Proxy502, F::Proxy503, F::Vazio200, F::Html200}) {
-        SCOPED_TRACE(StandInGateway::NomeDaFalha(falha).toStdString());
-        executa(u"UPDATE kavro_fis.mdfe SET situacao_mdfe = 'A', numero_protocolo_cancelamento = NULL WHERE id_mdfe = 846004"_qs);
-        StandInGateway g{{Grupo, Usuario, Senha}};
-        apontaGateway(g.port());
-        g.falhaNaProxima(u"mdfe/cancela"_qs, falha);
-        naJanela({846004}, {846004}, [](TF_eDoc &w) { w.btnCancela->Click(); });
-        EXPECT_EQ(g.situacaoDe(chave(846004)), u"CANCELADA"_qs);
-        EXPECT_EQ(mdfe(846004, u"situacao_mdfe || COALESCE(numero_protocolo_cancelamento, '-')"_qs), u"P-"_qs);
-        EXPECT_TRUE(textoDoLog().contains(u"MDFe 104: o Manager e-Doc não respondeu ao cancelamento"_qs)) << textoDoLog().toStdString();
-    }
+    for (const bool consultaFalha : {false, true})
+        for (F falha : {F::Proxy504, F::Proxy504Excecao, F::Proxy502, F::Proxy503, F::Vazio200, F::Html200, F::CorteAposPedido}) {
+            SCOPED_TRACE(StandInGateway::NomeDaFalha(falha).toStdString() + (consultaFalha ? " e a consulta falha" : ""));
+            executa(u"UPDATE kavro_fis.mdfe SET situacao_mdfe = 'A', numero_protocolo_cancelamento = NULL,"
+                    " justificativa_cancelamento = NULL WHERE id_mdfe = 846004"_qs);
+            StandInGateway g{{Grupo, Usuario, Senha}};
+            apontaGateway(g.port());
+            g.falhaNaProxima(u"mdfe/cancela"_qs, falha);
+            if (consultaFalha)
+                g.falhaNaProxima(u"mdfe/consulta"_qs, F::Html200);
+            naJanela({846004}, {846004}, [](TF_eDoc &w) { w.btnCancela->Click(); });
+            EXPECT_EQ(g.situacaoDe(chave(846004)), u"CANCELADA"_qs);
+            if (consultaFalha) {
+                EXPECT_EQ(mdfe(846004, u"situacao_mdfe || COALESCE(numero_protocolo_cancelamento, '-')"_qs), u"P-"_qs);
+                EXPECT_TRUE(textoDoLog().contains(u"MDFe 104: o Manager e-Doc não respondeu ao cancelamento"_qs)) << textoDoLog().toStdString();
+            } else {
+                EXPECT_EQ(mdfe(846004, u"situacao_mdfe || '|' || left(numero_protocolo_cancelamento, 7) || '|' || justificativa_cancelamento"_qs),
+                          u"C|1352699|Viagem cancelada pelo contratante"_qs)
+                    << textoDoLog().toStdString();
+            }
+        }
     apontaGateway(gateway.port());
 }
 
 // The gateway refuses the cancellation of an MDF-e its consult says is
-// cancelled already: the MDF-e stays P, never back to A.
-TEST_F(MDFeGerenciadorTeste, CancelamentoRecusadoComConsultaCanceladaFicaEmProcessamento)
+// cancelled already: the MDF-e ends cancelled, as the gateway holds it, with
+// the clerk's justification; never back to A.
+TEST_F(MDFeGerenciadorTeste, CancelamentoRecusadoComConsultaCanceladaTerminaCancelado)
 {
     outraJanela = JustificaCancelamento;
     StandInGateway::Roteiro recusa;
@@ -381,9 +392,86 @@ TEST_F(MDFeGerenciadorTeste, CancelamentoRecusadoComConsultaCanceladaFicaEmProce
                                                   + u"|135|Evento registrado e vinculado a MDF-e|CANCELADA|0||28/12/2026 10:00:00||104|1|"
                                                     "135269900000001||"_qs);
     naJanela({846004}, {846004}, [](TF_eDoc &w) { w.btnCancela->Click(); });
-    EXPECT_EQ(mdfe(846004), u"P"_qs);
-    EXPECT_TRUE(textoDoLog().contains(u"a consulta do Manager e-Doc diz \"C\""_qs)) << textoDoLog().toStdString();
+    EXPECT_EQ(mdfe(846004, u"situacao_mdfe || '|' || numero_protocolo_cancelamento || '|' || justificativa_cancelamento"_qs),
+              u"C|135269900000001|Viagem cancelada pelo contratante"_qs)
+        << textoDoLog().toStdString();
     gateway.respostaDeConsulta(chave(846004), QString());
+}
+
+// The MDF-e in the lifecycle's table: each operation the manager's buttons
+// start, against each fault of the stand-in, ends as the gateway holds the
+// MDF-e or in processing, and never posts it twice.
+class CenarioMDFe : public ciclo_edoc::CenarioCiclo
+{
+public:
+    using Acao = ciclo_edoc::Acao;
+    explicit CenarioMDFe(MDFeGerenciadorTeste &t) : t_(t) {}
+    QString nome() const override { return u"MDFe"_qs; }
+    QString pasta() const override { return u"mdfe"_qs; }
+    bool tem(Acao acao) const override { return acao != Acao::Consulta && acao != Acao::Descarte; }
+    // The send and the resolve still run the window's own steps: a refused
+    // send stays P, a resolve whose first consult fails stays P.
+    bool soInvariantes(Acao acao) const override { return acao == Acao::Envio || acao == Acao::Resolve; }
+    int prepara(Acao acao, ciclo_edoc::Guardado guardado, StandInGateway &gateway) override
+    {
+        const int id = acao == Acao::Envio ? 846002 : 846004;
+        const char *situacao = acao == Acao::Envio ? "D" : acao == Acao::Resolve ? "P" : "A";
+        t_.executaSql(u"UPDATE kavro_fis.mdfe SET situacao_mdfe = '%1', numero_protocolo_cancelamento = NULL,"
+                      " justificativa_cancelamento = NULL, usuario_cancelamento = NULL, data_cancelamento = NULL,"
+                      " numero_protocolo_encerramento = NULL, usuario_encerramento = NULL, data_encerramento = NULL"
+                      " WHERE id_mdfe = %2"_qs.arg(QLatin1String(situacao)).arg(id));
+        if (guardado == ciclo_edoc::Guardado::Autorizado && acao != Acao::Envio)
+            gateway.guardaDocumentoAutorizado(u"mdfe"_qs, chave(id));
+        return id;
+    }
+    QString chave(int id) override { return t_.mdfeDe(id, u"chave_acesso"_qs); }
+    QString situacao(int id) override { return t_.mdfeDe(id, u"situacao_mdfe"_qs); }
+    void executa(Acao acao, int id) override
+    {
+        t_.naJanelaDe({id}, [acao](TF_eDoc &w) {
+            switch (acao) {
+            case Acao::Envio:
+                w.btnEnvia->Click();
+                break;
+            case Acao::Resolve:
+                w.btnResolve->Click();
+                break;
+            case Acao::Cancelamento:
+                w.btnCancela->Click();
+                break;
+            case Acao::Encerramento:
+                w.btnEncerra->Click();
+                break;
+            case Acao::Condutor:
+                w.pesquisarCondutor = [] { return u"846001"_qs; };
+                // A failed inclusion raises to the host's error box; the
+                // MDF-e's situation is what the table reads.
+                try {
+                    w.btnInserirCondutorClick(nullptr);
+                } catch (const std::exception &) {
+                }
+                break;
+            case Acao::Consulta:
+            case Acao::Descarte:
+                break;
+            }
+        });
+    }
+
+private:
+    MDFeGerenciadorTeste &t_;
+};
+
+TEST_F(MDFeGerenciadorTeste, CicloContraCadaRespostaDoGateway)
+{
+    outraJanela = JustificaCancelamento;
+    CenarioMDFe cenario(*this);
+    for (const ciclo_edoc::CasoCiclo &caso : ciclo_edoc::CasosComuns()) {
+        StandInGateway g{{Grupo, Usuario, Senha}};
+        apontaGateway(g.port());
+        ciclo_edoc::ConfereCaso(cenario, g, caso);
+    }
+    apontaGateway(gateway.port());
 }
 
 // Each inclusion sends the MDF-e's next sequence; a code of no employee is

@@ -1,4 +1,5 @@
 #include "fiscaldocs/mdfe/SituacaoMDFe.h"
+#include "fiscaldocs/mdfe/TipoMDFe.h"
 
 #include "fiscaldocs/mdfe/tests/CopiaTabelasMDFe.h"
 #include "fiscaldocs/nfe/CancelamentoNFe.h"
@@ -64,27 +65,27 @@ TEST_F(SituacaoMDFeTeste, ReservasSoDaSituacaoCerta)
     EXPECT_EQ(mdfe(846004, u"situacao_mdfe"_qs), u"A"_qs);
 }
 
-// 135 writes the cancellation inside the caller's transaction (not
-// committed by itself); another code raises the message and writes nothing.
-TEST_F(SituacaoMDFeTeste, RetornoDoCancelamento)
+// The lifecycle's MDF-e: a cancellation takes it only from A and keeps the
+// clerk's justification and user until it ends cancelled (with the
+// gateway's protocol) or back authorised (forgotten).
+TEST_F(SituacaoMDFeTeste, CancelamentoGuardaAJustificativaAteOFim)
 {
-    {
-        OwnTransaction bloco(*db);
-        const RetornoCancelamento r = validaRetornoCancelamentoMDFe(u"958260000000031|135|Evento registrado e vinculado a MDF-e"_qs,
-                                                                    u"|"_qs, 846004, u"Viagem cancelada pelo contratante"_qs);
-        EXPECT_EQ(r.mensagem, u"Evento registrado e vinculado a MDF-e"_qs);
-        EXPECT_EQ(mdfe(846004, u"situacao_mdfe || '|' || numero_protocolo_cancelamento || '|' || justificativa_cancelamento || '|' ||"
-                               " usuario_cancelamento"_qs),
-                  u"C|958260000000031|Viagem cancelada pelo contratante|"_qs + valor(u"SELECT upper(current_user)"_qs));
-    }
-    EXPECT_EQ(mdfe(846004, u"situacao_mdfe"_qs), u"A"_qs);
-    try {
-        validaRetornoCancelamentoMDFe(u"0|218|Rejeicao: MDF-e ja esta cancelado"_qs, u"|"_qs, 846004, u"x"_qs);
-        FAIL() << "218 was accepted";
-    } catch (const Exception &e) {
-        EXPECT_EQ(e.message(), u"Rejeicao: MDF-e ja esta cancelado"_qs);
-    }
-    EXPECT_EQ(mdfe(846004, u"situacao_mdfe || COALESCE(numero_protocolo_cancelamento, '-')"_qs), u"A-"_qs);
+    TipoMDFe tipo;
+    const QString usuario = valor(u"SELECT upper(current_user)"_qs);
+    EXPECT_THROW(tipo.reservaCancelamento(846005, {u"Viagem cancelada pelo contratante"_qs, {}, {}}), Exception); // closed
+    tipo.reservaCancelamento(846004, {u"Viagem cancelada pelo contratante"_qs, {}, {}});
+    EXPECT_EQ(mdfe(846004, u"situacao_mdfe || '|' || justificativa_cancelamento || '|' || usuario_cancelamento"_qs),
+              u"P|Viagem cancelada pelo contratante|"_qs + usuario);
+    EXPECT_THROW(tipo.reservaCancelamento(846004, {u"outra"_qs, {}, {}}), Exception); // another clerk's meanwhile
+    tipo.devolveAutorizado(846004);
+    EXPECT_EQ(mdfe(846004, u"situacao_mdfe || COALESCE(justificativa_cancelamento, '-')"_qs), u"A-"_qs);
+    tipo.reservaCancelamento(846004, {u"Viagem cancelada pelo contratante"_qs, {}, {}});
+    TRetornoManager cancelado;
+    cancelado.protocoloCancelamento = u"958260000000031"_qs;
+    tipo.gravaCancelado(846004, cancelado);
+    EXPECT_EQ(mdfe(846004, u"situacao_mdfe || '|' || numero_protocolo_cancelamento || '|' || justificativa_cancelamento || '|' ||"
+                           " usuario_cancelamento || '|' || (data_cancelamento IS NOT NULL)"_qs),
+              u"C|958260000000031|Viagem cancelada pelo contratante|"_qs + usuario + u"|true"_qs);
 }
 
 TEST_F(SituacaoMDFeTeste, DenegadoEmModoDeReplicacao)

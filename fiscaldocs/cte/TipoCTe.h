@@ -1,0 +1,30 @@
+#pragma once
+
+#include "fiscaldocs/gateway/CicloEdoc.h"
+
+// The CT-e (every layout) in the documents' one lifecycle (CicloEdoc): the
+// gateway's cte folder and line, the codes 101 and 135 of an accepted
+// cancellation, and the steps of KAVRO_FIS.CTE. A cancellation keeps the
+// clerk's justification and user on the CT-e from the moment it is sent
+// until it ends cancelled (the ERP's own cancellation run with them, the
+// protocol and date written) or back authorised (cleared).
+class TipoCTe : public TipoEdoc
+{
+public:
+    QString nome() const override { return QStringLiteral("CTe"); }
+    QString pasta() const override { return QStringLiteral("cte"); }
+    AbaEdoc aba() const override { return AbaEdoc::CTe; }
+    QString camposConsulta() const override;
+    QStringList codigosCancelamento() const override { return {QStringLiteral("101"), QStringLiteral("135")}; }
+
+    QString situacao(int id) const override;
+    void paraProcessamento(int id) override;
+    // P only from A with the justification and the user kept; "Atenção!
+    // Somente é permitido cancelar uma CTe na situação "Autorizada"!".
+    void reservaCancelamento(int id, const CancelamentoEdoc &cancelamento) override;
+    void gravaAutorizado(int id, const TRetornoManager &retorno) override;
+    void gravaCancelado(int id, const TRetornoManager &retorno) override;
+    void gravaDenegado(int id, const TRetornoManager &retorno) override;
+    void gravaDigitacao(int id) override;
+    void devolveAutorizado(int id) override;
+};
