@@ -138,7 +138,65 @@ protected:
     QString pasta;
     QString observacao;
     bool somenteLeitura = false;
+
+public:
+    // For the lifecycle's table (CenarioNFe).
+    void executaSql(const QString &sql) { executa(sql); }
+    QString notaDe(int id, const QString &coluna) { return nota(id, coluna); }
+    void cancelaNota(int id) { cancela({id}, {u"Nota emitida com o preço errado"_qs}); }
+    void resolveNota(int id) { pressiona({id}, &TF_eDoc::btnResolve); }
 };
+
+// The NF-e in the lifecycle's table, through the manager's buttons on note
+// 2. Its operations still run the window's own steps: the cells check what
+// holds for every kind (it ends as the gateway holds it or in processing,
+// never posted twice), not the lifecycle's end of each cell.
+class CenarioNFe : public ciclo_edoc::CenarioCiclo
+{
+public:
+    using Acao = ciclo_edoc::Acao;
+    explicit CenarioNFe(CancelamentoNFeTeste &t) : t_(t) {}
+    QString nome() const override { return u"NFe"_qs; }
+    QString pasta() const override { return u"nfe"_qs; }
+    bool tem(Acao acao) const override { return acao == Acao::Cancelamento || acao == Acao::Resolve; }
+    bool soInvariantes(Acao) const override { return true; }
+    int prepara(Acao acao, ciclo_edoc::Guardado guardado, StandInGateway &gateway) override
+    {
+        t_.executaSql(u"UPDATE kavro_nfe.nota_fiscal SET situacao = '%1', numero_protocolo_cancelamento = NULL, data_cancelamento = NULL,"
+                      " xml_cancelamento = NULL, justificativa_cancelamento = NULL WHERE id_nota_fiscal = 2"_qs
+                          .arg(acao == Acao::Resolve ? u"P"_qs : u"A"_qs));
+        t_.executaSql(u"DELETE FROM kavro_nfe.chamada_pacote_nfe WHERE rotina = 'cancelar_nfe'"_qs);
+        if (guardado == ciclo_edoc::Guardado::Autorizado)
+            gateway.guardaDocumentoAutorizado(u"nfe"_qs, chave(2));
+        return 2;
+    }
+    QString chave(int id) override { return t_.notaDe(id, u"chave_acesso"_qs); }
+    QString situacao(int id) override { return t_.notaDe(id, u"situacao"_qs); }
+    void executa(Acao acao, int id) override
+    {
+        if (acao == Acao::Resolve)
+            t_.resolveNota(id);
+        else
+            t_.cancelaNota(id);
+    }
+
+private:
+    CancelamentoNFeTeste &t_;
+};
+
+TEST_F(CancelamentoNFeTeste, CicloContraCadaRespostaDoGateway)
+{
+    CenarioNFe cenario(*this);
+    for (const ciclo_edoc::CasoCiclo &caso : ciclo_edoc::CasosComuns()) {
+        StandInGateway g{{Grupo, Usuario, Senha}};
+        apontaGateway(g.port());
+        ciclo_edoc::ConfereCaso(cenario, g, caso);
+        // Cancelled: with the clerk's justification.
+        if (cenario.situacao(2) == u"C"_qs && cenario.tem(caso.acao))
+            EXPECT_TRUE(nota(2, u"justificativa_cancelamento"_qs) == u"Nota emitida com o preço errado"_qs) << caso.nome().toStdString();
+    }
+    apontaGateway(gateway.port());
+}
 
 TEST_F(CancelamentoNFeTeste, TresNotasUmaComBoletimAsOutrasDuasCanceladasUmaVezCada)
 {
