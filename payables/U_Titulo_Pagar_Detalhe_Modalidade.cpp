@@ -660,6 +660,13 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::FormShow(QObject *Sender)
     Q_Grid->Close();
     if (!MainTable)
         return;
+    // The file-transfer credit page's editor shows the payee's bank whatever
+    // page is visible; leaving it names that bank (not for a PIX row, whose
+    // account is cleared below).
+    const QString forma = MainTable->FieldByName(QStringLiteral("MODALIDADE_PAGAMENTO")).AsString();
+    if (forma != QLatin1String("45") && forma != QLatin1String("47"))
+        if (auto *credito = componente<QLineEdit>("DBEdit19"); credito && !credito->text().isEmpty())
+            DBEdit19Exit();
     // The typed codes and their layout choices start afresh (the Banrisul,
     // Safra and Sofisa pages and Sicoob's code keep theirs).
     for (const PaginaBoleto &p : PaginasBoleto()) {
@@ -938,7 +945,7 @@ std::optional<QString> NomeBancoCadastrado(const QString &Codigo)
 }
 } // namespace
 
-void TF_Titulo_Pagar_Detalhe_Modalidade::BancoFornecedorExit(QObject *Sender)
+void TF_Titulo_Pagar_Detalhe_Modalidade::BancoFornecedorExit(QObject *Sender, std::optional<SaidaCredito> Variante)
 {
     if (!editando())
         return;
@@ -946,7 +953,8 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::BancoFornecedorExit(QObject *Sender)
     const int banco = linha().FieldByName(QStringLiteral("CODIGO_BANCO_MODALIDADE")).AsString().trimmed().toInt();
     // Called by code (the paying bank's exit, a look-up) the name is only shown.
     auto *editor = qobject_cast<QLineEdit *>(Sender);
-    const SaidaCredito variante = editor ? SaidaCreditoDoBanco(banco, a.Cnab240()) : SaidaCredito::ComLimpeza;
+    const SaidaCredito variante =
+        Variante ? *Variante : editor ? SaidaCreditoDoBanco(banco, a.Cnab240()) : SaidaCredito::ComLimpeza;
     const QString texto = editor ? editor->text() : linha().FieldByName(QStringLiteral("CODIGO_BANCO_FORNECEDOR")).AsString();
     NomeDoBanco nome = NomeBancoCadastrado;
     if (variante == SaidaCredito::Silenciosa)
@@ -972,6 +980,11 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::BancoFornecedorExit(QObject *Sender)
         throw Abort();
 }
 
+void TF_Titulo_Pagar_Detalhe_Modalidade::DBEdit19Exit()
+{
+    BancoFornecedorExit(componente<QLineEdit>("DBEdit19"), SaidaCredito::Silenciosa);
+}
+
 void TF_Titulo_Pagar_Detalhe_Modalidade::FocaColuna(const QString &Coluna)
 {
     TabSheet *pagina = PageControl1->ActivePage();
@@ -993,6 +1006,10 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::FocaColuna(const QString &Coluna)
 
 void TF_Titulo_Pagar_Detalhe_Modalidade::Grava()
 {
+    // A PIX transfer's key is checked and stored in its form first, on every
+    // save of the row (the button's, "&Novo"'s and the close question's).
+    if (MainTable && linha().FieldByName(QStringLiteral("MODALIDADE_PAGAMENTO")).AsString() == QLatin1String("45"))
+        DBM_chave_pixExit();
     if (MainTable && linha().FieldByName(QStringLiteral("CODIGO_BANCO_MODALIDADE")).AsString().trimmed() == QLatin1String("41")) {
         const QString forma = linha().FieldByName(QStringLiteral("MODALIDADE_PAGAMENTO")).AsString();
         // Of the two-digit codes only "45" lies within "45"; an empty code does not.
@@ -1017,9 +1034,6 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::Grava()
             }
         }
     }
-    // A PIX transfer's key is checked and stored in its form first.
-    if (MainTable && linha().FieldByName(QStringLiteral("MODALIDADE_PAGAMENTO")).AsString() == QLatin1String("45"))
-        DBM_chave_pixExit();
     TF_DetailGrid2::Grava();
 }
 
@@ -1029,8 +1043,10 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::B_GravaClick(QObject *Sender)
         TF_DetailGrid2::B_GravaClick(Sender);
         return;
     }
-    // Returns mode: the row is posted and applied with the title's own save,
-    // without a transaction of its own.
+    // Returns mode: the PIX key is checked and stored in its form whatever the
+    // form of posting, then the row is posted and applied with the title's own
+    // save, without a transaction of its own.
+    DBM_chave_pixExit();
     ExecutaOnExit();
     try {
         MainTable->Post();
@@ -1413,7 +1429,7 @@ Panel *TF_Titulo_Pagar_Detalhe_Modalidade::montaPaginaCombo(TabSheet *Aba, const
             return;
         auto *credito = PageControl1->findChild<QLineEdit *>(QStringLiteral("DBEdit19"));
         if (credito && !credito->text().isEmpty())
-            BancoFornecedorExit(credito);
+            DBEdit19Exit();
     };
     contaNaPagina(doc, QStringLiteral("Doc"));
     hora(doc, "Label2", "AdrockDBDateTimeEdit4")->OnExit = [this](QObject *s) { AdrockDBDateTimeEdit4Exit(s); };

@@ -29,6 +29,7 @@
 
 #include <functional>
 #include <map>
+#include <optional>
 
 class MemTable;
 class SerialPort;
@@ -146,7 +147,11 @@ public:
     void NomeFavorecidoExit(QObject *Sender);
     // The payee's bank: look-up by name and its name shown on leaving.
     void PesquisaBancoFornecedor(QObject *Sender);
-    void BancoFornecedorExit(QObject *Sender);
+    // The variant of the exit is the paying bank's page's unless one is given.
+    void BancoFornecedorExit(QObject *Sender, std::optional<SaidaCredito> Variante = std::nullopt);
+    // The file-transfer credit page's payee-bank exit (silent), which the
+    // showing also runs whatever page the paying bank shows.
+    void DBEdit19Exit();
     // Brings forward the editor of a column on the visible page, when one
     // can take the focus.
     void FocaColuna(const QString &Coluna);

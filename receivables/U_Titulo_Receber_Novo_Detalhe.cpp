@@ -362,7 +362,9 @@ TF_Titulo_Receber_Novo_Detalhe::TF_Titulo_Receber_Novo_Detalhe(QWidget *Owner) :
     DBEdit_VencimentoOriginal->OnExit = [this](QObject *) { VencimentoOriginalExit(); };
     AdrockDBRadioGroup1->OnClick = [this](QObject *) { OrigemChange(); };
     b_parcela->OnClick = [this](QObject *s) { b_parcelaClick(s); };
-    // Observation lines typed in the grid are written with the title.
+    // Observation lines still pending (a new title's, or those typed before
+    // another save of the title: the close question, "Novo", the save before
+    // an instruction) are written with the title.
     OnCommit = [this](int Operacao) {
         if (Operacao == 0 && Q_Observacao->Active() && Q_Observacao->UpdatesPending())
             Q_Observacao->ApplyUpdates();
@@ -489,6 +491,25 @@ void TF_Titulo_Receber_Novo_Detalhe::reabreDadosDasAbas()
     Q_Observacao->Open();
     AbreBordero();
     AbreResumo();
+}
+
+// The line being typed is posted; a line without day or value drops itself
+// (an empty grid gets an empty line for the moment, which goes the same way).
+void TF_Titulo_Receber_Novo_Detalhe::PostaObservacoes()
+{
+    if (!Q_Observacao->Active())
+        return;
+    Q_Observacao->Edit();
+    Q_Observacao->Post();
+}
+
+// Written lines leave the cache, so a second save does not write them again.
+void TF_Titulo_Receber_Novo_Detalhe::GravaObservacoes()
+{
+    if (!Q_Observacao->Active() || !Q_Observacao->UpdatesPending())
+        return;
+    Q_Observacao->ApplyUpdates();
+    Q_Observacao->CommitUpdates();
 }
 
 // The title's save also writes the observation lines left in the grid.
@@ -677,6 +698,13 @@ void TF_Titulo_Receber_Novo_Detalhe::B_GravaClick(QObject *Sender)
 {
     // What is still typed in the focused field reaches its column, its exit rule run.
     ExecutaOnExit();
+    // The observation lines are written before the title, on their own, so a
+    // title its posting rules refuse keeps them. A title not yet stored takes
+    // them only after its own insert, since a line must name a stored title.
+    const bool tituloArmazenado = titulo().State() != DataSetState::Insert;
+    PostaObservacoes();
+    if (tituloArmazenado)
+        GravaObservacoes();
     if (ModoDevolucao()) {
         Query &t = *MainTable;
         if (!editando())
@@ -684,6 +712,8 @@ void TF_Titulo_Receber_Novo_Detalhe::B_GravaClick(QObject *Sender)
         try {
             t.Post();
             t.ApplyUpdates();
+            if (!tituloArmazenado)
+                GravaObservacoes();
             t.CommitUpdates();
         } catch (...) {
             if (t.State() == DataSetState::Browse)

@@ -433,6 +433,8 @@ private:
     [[noreturn]] void recusa(const TituloReceberDetalhe::Recusa &R, QWidget *Campo);
     void aplicaBloqueios();
     void focaPrimeiro();
+    void PostaObservacoes();
+    void GravaObservacoes();
     void reabreDadosDasAbas();
     // The title saved without closing when it has unsaved changes (always
     // with Sempre, also in return mode), then left in edit state.

@@ -851,4 +851,68 @@ TEST_F(ModalidadeTituloPagarTest, ExclusaoEModoDevolucao)
     EXPECT_TRUE(erros.isEmpty()) << erros.join(u'\n').toStdString();
 }
 
+// "&Grava" checks the PIX key on the Bradesco CNAB 240 page for a PIX
+// transfer, and for the returns wizard whatever the form of posting, before
+// the row is stored.
+TEST_F(ModalidadeTituloPagarTest, GravaConfereAChavePixAntesDeGuardar)
+{
+    const struct {
+        int devolucao;
+        const char *forma;
+        bool recusa;
+    } casos[] = {{0, "01", false}, {1, "01", true}, {0, "45", true}, {1, "45", true}};
+    for (const auto &c : casos) {
+        SCOPED_TRACE(std::string(c.forma) + (c.devolucao ? " devolução" : ""));
+        testsupport::execAdmin("DELETE FROM kavro_fin.titulo_pagar_modalidade WHERE sequencial_titulo_pagar = 55001");
+        novaLista();
+        lista->utiliza_devolucao = c.devolucao;
+        mensagens.clear();
+        bool aberta = false;
+        novaLinhaPelaJanela([&] {
+            DataSet &m = *detalhe()->Q_Titulo_Modalidade;
+            m.FieldByName(QStringLiteral("CODIGO_BANCO_MODALIDADE")).SetAsInteger(341);
+            m.FieldByName(QStringLiteral("MODALIDADE_PAGAMENTO")).SetAsString(QString::fromLatin1(c.forma));
+            m.FieldByName(QStringLiteral("VALOR")).SetAsFloat(100);
+            m.FieldByName(QStringLiteral("TIPO_CHAVE")).SetAsString(QStringLiteral("02"));
+            m.FieldByName(QStringLiteral("CHAVE_PIX")).SetAsString(QStringLiteral("pagamentos.aurora"));
+            modalidade()->B_Grava->Click();
+            aberta = modalidade()->isVisible();
+        });
+        const QString erro = S("O padrão do Tipo Chave E-mail está incorreto\r\nFavor verificar.");
+        EXPECT_EQ(aberta, c.recusa);
+        EXPECT_EQ(mensagens.contains(erro), c.recusa) << mensagens.join(u'\n').toStdString();
+        EXPECT_EQ(valor(QStringLiteral("SELECT count(*) FROM kavro_fin.titulo_pagar_modalidade"
+                                       " WHERE sequencial_titulo_pagar = 55001")),
+                  c.recusa ? QStringLiteral("0") : QStringLiteral("1"));
+    }
+    EXPECT_TRUE(erros.isEmpty()) << erros.join(u'\n').toStdString();
+}
+
+// Showing a row names its payee's bank through the file-transfer credit
+// page's exit whatever page the paying bank shows; a PIX row's account is
+// cleared instead.
+TEST_F(ModalidadeTituloPagarTest, MostrarNomeiaOBancoDoFavorecido)
+{
+    linha(55061, "1", "01", 100);
+    const QString itau = valor(QStringLiteral("SELECT nome FROM kavro_fin.banco WHERE codigo_banco = 341"));
+    ASSERT_FALSE(itau.isEmpty());
+    QString nome = S("?");
+    edita(Titulo, [&] {
+        detalhe()->PageControl1->SetActivePage(detalhe()->TabSheet4);
+        DataSet &m = *detalhe()->Q_Titulo_Modalidade;
+        m.Edit();
+        m.FieldByName(QStringLiteral("CODIGO_BANCO_FORNECEDOR")).SetAsInteger(341);
+        m.FieldByName(QStringLiteral("BANCO_CREDITO")).Clear();
+        detalhe()->SpeedButton2->Click();
+        detalhe()->Cancela();
+    },
+          [&](Form *w) {
+              if (w == modalidade())
+                  nome = detalhe()->Q_Titulo_Modalidade->FieldByName(QStringLiteral("BANCO_CREDITO")).AsString();
+              return ModalResult::Cancel;
+          });
+    EXPECT_EQ(nome, itau);
+    EXPECT_TRUE(erros.isEmpty()) << erros.join(u'\n').toStdString();
+}
+
 } // namespace

@@ -393,6 +393,52 @@ TEST_F(TituloReceberAbasTest, ObservationLinesWithoutDayOrValueAreDroppedAndTheR
               S("15/4410/120.50"));
 }
 
+// "&Grava" writes the lines before the title on both paths, so a title the
+// posting rules refuse (an inactive customer) keeps them, and a second save
+// does not write them twice.
+TEST_F(TituloReceberAbasTest, GravaWritesTheObservationLinesBeforeTheTitleInBothModes)
+{
+    execAdmin("UPDATE kavro.config_kavro SET codigo_cooperativa = 1");
+    const struct {
+        const char *nome;
+        bool devolucao, recusada;
+    } casos[] = {
+        {"normal", false, false},
+        {"returns", true, false},
+        {"normal, title refused", false, true},
+        {"returns, title refused", true, true},
+    };
+    for (const auto &c : casos) {
+        SCOPED_TRACE(c.nome);
+        TDevolucaoTituloReceber assistente;
+        assistente.titulo_devolucao = c.devolucao;
+        AssistenteDevolucaoTituloReceber = &assistente;
+        bool aberta = true;
+        mensagens.clear();
+        mostra(6451, [&] {
+            Query &o = *detalhe->Q_Observacao;
+            detalhe->b_add_observacaoClick(detalhe->b_add_observacao);
+            o.FieldByName(S("DIA")).SetAsString(S("20"));
+            o.FieldByName(S("N_NOTA")).SetAsString(S("4412"));
+            o.FieldByName(S("VALOR")).SetAsFloat(75);
+            if (c.recusada)
+                q().FieldByName(S("CODIGO_CLIENTE")).SetAsInteger(6452);
+            detalhe->B_Grava->Click();
+            if (c.recusada)
+                detalhe->B_Grava->Click();
+            aberta = detalhe->isVisible();
+        });
+        AssistenteDevolucaoTituloReceber = nullptr;
+        EXPECT_EQ(aberta, c.recusada);
+        EXPECT_EQ(mensagens.size(), c.recusada ? 2 : 0) << mensagens.join(S("|")).toStdString();
+        EXPECT_EQ(valor("SELECT string_agg(observacao1 || '/' || observacao2 || '/' || observacao4, ',')"
+                        " FROM kavro_fin.titulo_receber_observacao WHERE sequencial_titulo_receber = 6451"),
+                  S("20/4412/75.00"));
+        execAdmin("DELETE FROM kavro_fin.titulo_receber_observacao WHERE sequencial_titulo_receber = 6451");
+    }
+    execAdmin("UPDATE kavro.config_kavro SET codigo_cooperativa = 0");
+}
+
 TEST_F(TituloReceberAbasTest, OnlyTheAuthorChangesACommentAndALongCommentStaysWhole)
 {
     const QString longo = QString(S("Cliente promete pagar na sexta. ")).repeated(10); // 320 characters
