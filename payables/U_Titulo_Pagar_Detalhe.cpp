@@ -1702,9 +1702,14 @@ void TF_Titulo_Pagar_Detalhe::b_del_ocorrenciaClick(QObject *)
     gravaAntesDosFilhos(false);
     if (recusa(RecusaLogistica(*Q_HistoricoOcorrencia)))
         return;
-    if (devolucao())
+    if (devolucao()) {
+        // Asked nothing, and written at once: the returns wizard's work holds
+        // the deletion as it holds the title's save, and no later save of the
+        // title writes this list.
         Q_HistoricoOcorrencia->Delete();
-    else
+        Q_HistoricoOcorrencia->ApplyUpdates();
+        Q_HistoricoOcorrencia->CommitUpdates();
+    } else
         F_Ocorrencia->ExcluiRegistro(Q_HistoricoOcorrencia);
     recarregaDepoisDosFilhos();
 }

@@ -214,6 +214,25 @@ TEST_F(TituloPagarOcorrenciaTest, RegrasDeExclusao)
     EXPECT_TRUE(erros.isEmpty()) << erros.join(u'\n').toStdString();
 }
 
+// For the returns wizard a deletion asks nothing and reaches the database.
+TEST_F(TituloPagarOcorrenciaTest, ExclusaoNoModoDevolucaoChegaAoBanco)
+{
+    testsupport::execAdmin(
+        "INSERT INTO kavro_fin.historico_ocorrencia (id_historico_ocorrencia, id_ocorrencia_pagar, sequencial_titulo_pagar,"
+        " data, usuario, complemento, observacao, data_criacao) VALUES"
+        " (88211, 11, 5905, '2026-12-12', 'ANA', '.', 'Ligação', '2026-12-12 09:00:00')");
+    novaLista();
+    lista->utiliza_devolucao = 1;
+    mensagens.clear();
+    edita(5905, [&] {
+        ASSERT_TRUE(detalhe()->Q_HistoricoOcorrencia->Locate(S("ID_HISTORICO_OCORRENCIA"), Variant(88211)));
+        detalhe()->b_del_ocorrencia->Click();
+    });
+    EXPECT_FALSE(mensagens.contains(S("Deseja excluir registro?"))) << mensagens.join(u'\n').toStdString();
+    EXPECT_EQ(ocorrencias(), QString());
+    EXPECT_TRUE(erros.isEmpty()) << erros.join(u'\n').toStdString();
+}
+
 // Adding an occurrence to a title still being inserted saves the title first.
 TEST_F(TituloPagarOcorrenciaTest, NovoTituloGravadoAntesDaOcorrencia)
 {
