@@ -63,11 +63,6 @@ QList<QPair<QString, QString>> ConsultaPorChave(const QString &campos, TTipoEnvi
     return pares;
 }
 
-QString PrimeiraLinha(const QString &resposta)
-{
-    return resposta.section(u'\n', 0, 0).remove(u'\r');
-}
-
 } // namespace
 
 TOperacoesNFCe::TOperacoesNFCe()
@@ -76,6 +71,13 @@ TOperacoesNFCe::TOperacoesNFCe()
     , imprimeArquivo([](const QString &arquivo) { return ImprimeArquivo(arquivo); })
 {
     cliente_.setAba(AbaEdoc::NFCe);
+    for (TipoNFCe *tipo : {&tipoNFCe_, &tipoNFe_}) {
+        tipo->dataAutorizacao = [this, tipo](const QString &chave) {
+            const LeituraEdoc outra = consultaCupom(0, chave, tipo->tipoEnvio());
+            return outra.eh(ClasseResposta::Aceito) && outra.retorno.situacao == QLatin1String("A") ? outra.retorno.dataAutorizacao
+                                                                                                   : QString();
+        };
+    }
 }
 
 TOperacoesNFCe::~TOperacoesNFCe() = default;
@@ -182,54 +184,47 @@ QString TOperacoesNFCe::descricaoSituacao(const QString &situacao)
     }
 }
 
-TRetornoManager TOperacoesNFCe::leConsulta(const QString &resposta, const QString &campos, double idCupom,
-                                           const QString &chave)
+TipoNFCe &TOperacoesNFCe::tipoDe(TTipoEnvioNFCe tipo)
 {
-    const QString linha = PrimeiraLinha(resposta);
-    TRetornoManager r;
-    // A line that tells nothing of this coupon leaves its situation empty
-    // (the coupon stays in processing) and says why.
-    if (linha.trimmed().isEmpty()) {
-        r.descricaoRetorno = QStringLiteral("A consulta não respondeu a situação do documento.");
-    } else {
-        r = LeRetornoConsultaNFCe(linha, CamposDaConsulta(campos), cliente_.delimitador());
-        if (const QString motivo = LinhaNaoAplicavelNFCe(r, chave); !motivo.isEmpty()) {
-            r = TRetornoManager();
-            r.descricaoRetorno = motivo;
-        }
+    return tipo == TTipoEnvioNFCe::TeNFE ? tipoNFe_ : tipoNFCe_;
+}
+
+CicloEdoc TOperacoesNFCe::ciclo(TTipoEnvioNFCe tipo, FitaNFCe *fita, double idCupom)
+{
+    return CicloEdoc(cliente_, tipoDe(tipo), [this, fita, idCupom](const QString &texto, int cor) {
+        linha(fita, idCupom, QStringLiteral("   ") + texto, cor, cor != CorLogPasso);
+    });
+}
+
+QString TOperacoesNFCe::nomeDocumento(double idCupom, TTipoEnvioNFCe tipo) const
+{
+    return EspecieNFCe(tipo) + QStringLiteral(" do cupom ") + IdTexto(idCupom);
+}
+
+TRetornoManager TOperacoesNFCe::retornoDaLeitura(const LeituraEdoc &leitura, double idCupom, TTipoEnvioNFCe tipo)
+{
+    TRetornoManager r = leitura.retorno;
+    // What tells nothing of the coupon comes without a situation, its reason
+    // as the description.
+    if (leitura.eh(ClasseResposta::Desconhecido) || leitura.eh(ClasseResposta::NaoMantido)) {
+        r = TRetornoManager();
+        r.descricaoRetorno = leitura.motivo;
     }
+    r.id_documento = idCupom;
+    DescricaoAutorizacaoNFCe(r, tipo);
     if (!r.situacao.isEmpty())
         r.descricaoSituacao = descricaoSituacao(r.situacao);
-    r.id_documento = idCupom;
-    r.retorno_completo = resposta;
     return r;
 }
 
-TRetornoManager TOperacoesNFCe::lerRetornoEnvio(const QString &resposta, const QString &descricaoForma,
-                                                TTipoEnvioNFCe tipo, double idCupom, const QString &chave)
+LeituraEdoc TOperacoesNFCe::consultaCupom(double idCupom, const QString &chave, TTipoEnvioNFCe tipo)
 {
-    try {
-        const bool contingencia = ContingenciaDoEnvioNFCe(descricaoForma, resposta);
-        const QString campos = tipo == TTipoEnvioNFCe::TeNFE ? CamposConsultaNFeCupom : CamposConsultaNFCe;
-        TRetornoManager r = leConsulta(resposta, campos, idCupom, chave);
-        if (contingencia && !r.situacao.isEmpty())
-            AplicaContingenciaEnvioNFCe(r, descricaoForma, tipo);
-        return r;
-    } catch (const Exception &e) {
-        throw Exception(QStringLiteral("Atenção! O Manager eDoc encontrou problemas com esta NFCe! Verifique! \r")
-                        + cliente_.SemSegredos(e.message()));
-    }
+    return ciclo(tipo, nullptr, idCupom).consulta(PedidoDoCupom(chave));
 }
 
 TRetornoManager TOperacoesNFCe::ConsultarNFCeManager(double idCupom, const QString &chave, TTipoEnvioNFCe tipo)
 {
-    const QString campos = tipo == TTipoEnvioNFCe::TeNFE ? CamposConsultaNFeCupom : CamposConsultaNFCe;
-    const QString resposta = cliente_.Get(QStringLiteral("/ManagerAPIWeb/%1/consulta").arg(PastaNFCe(tipo)),
-                                          ConsultaPorChave(campos, tipo, chave, true));
-    cliente_.validaException(resposta);
-    TRetornoManager r = leConsulta(resposta, campos, idCupom, chave);
-    DescricaoAutorizacaoNFCe(r, tipo);
-    return r;
+    return retornoDaLeitura(consultaCupom(idCupom, chave, tipo), idCupom, tipo);
 }
 
 // --- The coupon's stores -------------------------------------------------------------------------
@@ -274,70 +269,6 @@ TravaCupomPDV::~TravaCupomPDV()
     }
 }
 
-void TOperacoesNFCe::voltaDigitacaoDoReenvio(double idCupom)
-{
-    auto q = comando(OperacoesNFCeSQL::DigitacaoDoReenvio);
-    q->ParamByName(QStringLiteral("id_cupom")).SetAsString(IdTexto(idCupom));
-    Executa(*q, QStringLiteral("Problemas ao setar a situação da NFCe para Digitação\r"));
-}
-
-void TOperacoesNFCe::autorizar(const TRetornoManager &retorno, TTipoEnvioNFCe tipo)
-{
-    TRetornoManager r = retorno;
-    // A reply without its authorisation date is asked once more; a date
-    // still missing is stored as none, never as this workstation's clock.
-    if (r.dataAutorizacao.trimmed().isEmpty() && !r.chaveAcesso.isEmpty()) {
-        const TRetornoManager outra = ConsultarNFCeManager(r.id_documento, r.chaveAcesso, tipo);
-        if (outra.situacao == QLatin1String("A") && !outra.dataAutorizacao.trimmed().isEmpty())
-            r.dataAutorizacao = outra.dataAutorizacao;
-    }
-    auto q = comando(OperacoesNFCeSQL::Autorizacao);
-    q->ParamByName(QStringLiteral("protocolo")).SetAsString(r.protocolo);
-    q->ParamByName(QStringLiteral("data_autorizacao")).SetAsString(r.dataAutorizacao.trimmed());
-    q->ParamByName(QStringLiteral("chave")).SetAsString(r.chaveAcesso);
-    q->ParamByName(QStringLiteral("id_cupom")).SetAsString(IdTexto(r.id_documento));
-    Executa(*q, QStringLiteral("Ocorreu o seguinte erro ao atualizar a NFCe com autorizada: "));
-}
-
-void TOperacoesNFCe::cancelaPeloGateway(const TRetornoManager &r, const QString &usuario)
-{
-    marcaCancelado(r.id_documento, r.dataCancelamento, QStringLiteral("Cancelamento da NFCe"), usuario, false);
-    if (r.protocoloCancelamento.trimmed().isEmpty())
-        return;
-    auto protocolo = comando(OperacoesNFCeSQL::ProtocoloCancelamento);
-    protocolo->ParamByName(QStringLiteral("protocolo")).SetAsString(r.protocoloCancelamento.trimmed());
-    protocolo->ParamByName(QStringLiteral("id_cupom")).SetAsString(IdTexto(r.id_documento));
-    Executa(*protocolo, QStringLiteral("Ocorreu o seguinte erro ao atualizar no banco de dados o XML de cancelamento: "));
-}
-
-void TOperacoesNFCe::aplicarSituacao(const TRetornoManager &r, TTipoEnvioNFCe tipo)
-{
-    switch (AcaoDaSituacaoNFCe(r.situacao)) {
-    case AcaoSituacaoNFCe::Autorizar:
-        autorizar(r, tipo);
-        break;
-    case AcaoSituacaoNFCe::Denegar:
-        autorizar(r, tipo);
-        setaSituacao(r.id_documento, QStringLiteral("G"), QStringLiteral("Problemas ao setar a situação da NFCe para Denegada!\r"));
-        break;
-    case AcaoSituacaoNFCe::Cancelar:
-        cancelaPeloGateway(r, QString());
-        break;
-    case AcaoSituacaoNFCe::Processar:
-        setaSituacao(r.id_documento, QStringLiteral("P"),
-                     QStringLiteral("Problemas ao setar a situação da NFCe para Em Processamento!\r"));
-        break;
-    case AcaoSituacaoNFCe::DescartarEDigitar:
-        DescartarNFCe(r.id_documento, r.chaveAcesso, nullptr, tipo);
-        setaSituacao(r.id_documento, QStringLiteral("D"), QStringLiteral("Problemas ao setar a situação da NFCe para Digitação\r"));
-        break;
-    case AcaoSituacaoNFCe::Digitar:
-        setaSituacao(r.id_documento, QStringLiteral("D"), QStringLiteral("Problemas ao setar a situação da NFCe para Digitação\r"));
-        break;
-    case AcaoSituacaoNFCe::Nada:
-        break;
-    }
-}
 
 void TOperacoesNFCe::GravarXMLRetornoSefaz(const QString &xml, const QString &retornoSefaz, double idCupom)
 {
@@ -413,7 +344,7 @@ TRetornoManager TOperacoesNFCe::transmitir(double idCupom, FitaNFCe *fita, const
             GerarTX2NFCe(cupom, contexto);
         } catch (const Abort &) {
             // The payment-code gate told its line: the coupon goes back to typing.
-            setaSituacao(idCupom, QStringLiteral("D"), QStringLiteral("Problemas ao setar a situação da NFCe para Digitação\r"));
+            tipoDe(tipo).gravaDigitacao(static_cast<int>(idCupom));
             throw;
         }
         lote << cupom.NFCe;
@@ -430,34 +361,47 @@ TRetornoManager TOperacoesNFCe::transmitir(double idCupom, FitaNFCe *fita, const
 
         linha(fita, idCupom, QStringLiteral("   Enviando arquivo..."));
         linha(fita, idCupom, QStringLiteral("   Aguardando retorno da SEFAZ..."));
-        const QString envio = cliente_.PostArquivo(QStringLiteral("/ManagerAPIWeb/%1/envia").arg(PastaNFCe(tipo)), lote);
-        const QString campos = nfe ? CamposConsultaNFeCupom : CamposConsultaNFCe;
-        const QString consulta = cliente_.Get(QStringLiteral("/ManagerAPIWeb/%1/consulta").arg(PastaNFCe(tipo)),
-                                              ConsultaPorChave(campos, tipo, cupom.chave_acesso, false));
-
-        linha(fita, idCupom, QStringLiteral("   Processando retorno da SEFAZ..."));
-        retorno = lerRetornoEnvio(consulta, forma.descricao, tipo, idCupom, cupom.chave_acesso);
-        if (retorno.chaveAcesso.isEmpty())
-            retorno.chaveAcesso = cupom.chave_acesso;
-        // A consult that tells nothing of the coupon stores nothing of it.
-        if (!retorno.situacao.isEmpty())
-            GravarXMLRetornoSefaz(retorno.xmlDestinatario, consulta, idCupom);
-        aplicarSituacao(retorno, tipo);
-        if (retorno.situacao == QLatin1String("A"))
-            cliente_.validaExceptionSemRetornarExcecao(envio);
-        else
-            cliente_.validaException(nfe ? retorno.descricaoRetorno + envio : envio);
-
-        const QString s = retorno.situacao;
-        if (s == QLatin1String("A")) {
-            linha(fita, idCupom, QStringLiteral("   Autorizado o uso da %1").arg(especie), CorLogSucesso, true);
-            ImprimirNFe_NFCeManagerEdoc(idCupom, retorno.chaveAcesso, tipo, QStringLiteral("I"));
-        } else if (forma.codigo != 1
-                   && (s == QLatin1String("R") || s == QLatin1String("ENVIADA") || s == QLatin1String("REGISTRADA"))) {
-            linha(fita, idCupom, QStringLiteral("   ") + retorno.descricaoRetorno, CorLogSucesso, true);
-            ImprimirNFe_NFCeManagerEdoc(idCupom, retorno.chaveAcesso, tipo, QStringLiteral("I"));
+        CicloEdoc c = ciclo(tipo, fita, idCupom);
+        TipoNFCe &t = tipoDe(tipo);
+        const DocumentoPedido pedido = PedidoDoCupom(cupom.chave_acesso);
+        const QString documento = nomeDocumento(idCupom, tipo);
+        const LeituraEdoc post = c.postaEnvio(lote);
+        if (!post.eh(ClasseResposta::Aceito)) {
+            // Not taken, or taken and not told: the coupon stays in P.
+            linha(fita, idCupom, QStringLiteral("   ") + post.motivo, CorLogFalha, true);
+            c.aplica(idCupom, documento, pedido, OperacaoEdoc::Envio, post);
+            if (!nfe)
+                exceptionStandBy_ = ErroStandBy(post.motivo);
+            retorno.descricaoRetorno = post.motivo;
         } else {
-            linha(fita, idCupom, QStringLiteral("   ") + retorno.descricaoRetorno, CorLogFalha, true);
+            // The document's line of the consult, read once; the form's
+            // contingency is the coupon's own reading of it.
+            const QString campos = t.camposConsulta();
+            const TrocaEdoc consulta = cliente_.TrocaGet(QStringLiteral("/ManagerAPIWeb/%1/consulta").arg(t.pasta()),
+                                                         ConsultaPorChave(campos, tipo, cupom.chave_acesso, false));
+            LeituraEdoc lida = LeConsulta(consulta, cliente_.delimitador(), CamposDaConsulta(campos), t.aba(), pedido, t.limites());
+            t.setFormaEnvio(forma.descricao);
+            t.ajustaLeitura(lida);
+            t.setFormaEnvio(QString());
+            lida.motivo = cliente_.SemSegredos(lida.motivo);
+
+            linha(fita, idCupom, QStringLiteral("   Processando retorno da SEFAZ..."));
+            retorno = retornoDaLeitura(lida, idCupom, tipo);
+            // A consult that tells nothing of the coupon stores nothing of it.
+            if (!lida.eh(ClasseResposta::Desconhecido) && !lida.eh(ClasseResposta::NaoMantido))
+                GravarXMLRetornoSefaz(retorno.xmlDestinatario, consulta.texto, idCupom);
+            const DesfechoCicloEdoc fim = c.aplica(idCupom, documento, pedido, OperacaoEdoc::Consulta, lida);
+
+            const bool contingencia = forma.codigo != 1 && !retorno.descricaoFormaEmissao.isEmpty();
+            if (fim.situacao == QLatin1String("A")) {
+                linha(fita, idCupom, QStringLiteral("   Autorizado o uso da %1").arg(especie), CorLogSucesso, true);
+                ImprimirNFe_NFCeManagerEdoc(idCupom, retorno.chaveAcesso, tipo, QStringLiteral("I"));
+            } else if (contingencia && fim.situacao == QLatin1String("P")) {
+                linha(fita, idCupom, QStringLiteral("   ") + retorno.descricaoRetorno, CorLogSucesso, true);
+                ImprimirNFe_NFCeManagerEdoc(idCupom, retorno.chaveAcesso, tipo, QStringLiteral("I"));
+            } else {
+                linha(fita, idCupom, QStringLiteral("   ") + retorno.descricaoRetorno, CorLogFalha, true);
+            }
         }
     } catch (const Abort &) {
         retorno.descricaoRetorno.clear();
@@ -533,65 +477,19 @@ TOperacoesNFCe::Resolucao TOperacoesNFCe::resolve(double idCupom, const QString 
         linha(fita, idCupom, SeparadorFita, CorLogPasso, false);
         return resultado;
     }
-    // Only the gateway's word that it holds no such document puts the coupon
-    // back to typing (nothing to discard); any other failure (a time-out, a
-    // cut, its own error, its stand-by) leaves the coupon as it is.
-    const auto semDocumento = [&](const QString &mensagem) {
-        if (!ResolveSemDocumentoNoGateway(mensagem))
-            return false;
-        setaSituacao(idCupom, QStringLiteral("D"), QStringLiteral("Problemas ao setar a situação da NFCe para Digitação\r"));
-        resultado.semDocumento = true;
-        return true;
-    };
-    try {
-        linha(fita, idCupom, QStringLiteral("Consultando a %1...").arg(EspecieNFCe(tipo)));
-        TRetornoManager r;
-        try {
-            r = ConsultarNFCeManager(idCupom, chave, tipo);
-        } catch (const std::exception &e) {
-            const QString mensagem = cliente_.SemSegredos(QString::fromUtf8(e.what()));
-            if (semDocumento(mensagem)) {
-                linha(fita, idCupom, QStringLiteral("   ") + mensagem);
-                linha(fita, idCupom, SeparadorFita);
-                return resultado;
-            }
-            // The consult tells nothing: the resolve asks the gateway itself.
-            r.descricaoRetorno = mensagem;
-        }
-        const QString s = r.situacao;
-        if (s == QLatin1String("A") || s == QLatin1String("C") || s == QLatin1String("G")) {
-            // The gateway's final word: the coupon takes it, nothing to resolve.
-            aplicarSituacao(r, tipo);
-            linha(fita, idCupom, r.descricaoRetorno);
-            linha(fita, idCupom, SeparadorFita);
-            return resultado;
-        }
-        if (!s.isEmpty() && s != QLatin1String("P") && s != QLatin1String("REGISTRADA") && s != QLatin1String("ENVIADA")
-            && s != QLatin1String("RECEBIDA")) {
-            linha(fita, idCupom, QStringLiteral("Somente os Cupons com a situação em: Processamento, Registrado, Enviado ou "
-                                                "Recebido podem ser resolvidos!"));
-            linha(fita, idCupom, SeparadorFita);
-            return resultado;
-        }
-        if (s.isEmpty())
-            linha(fita, idCupom, QStringLiteral("   ") + r.descricaoRetorno, CorLogFalha, true);
-        linha(fita, idCupom, QStringLiteral("Resolvendo..."), CorLogPasso, false);
-        QCoreApplication::processEvents();
-        const QString resposta = cliente_.PostCampos(QStringLiteral("/ManagerAPIWeb/%1/resolve").arg(PastaNFCe(tipo)),
-                                                     {{QStringLiteral("chaveNota"), chave}});
-        QCoreApplication::processEvents();
-        resultado.resposta = RemoveAcentos(resposta);
-        cliente_.validaException(resposta);
-        r = ConsultarNFCeManager(idCupom, chave, tipo);
-        if (SituacaoDoResolveAplicada(r.situacao))
-            aplicarSituacao(r, tipo);
-        linha(fita, idCupom, r.descricaoRetorno);
-    } catch (const std::exception &e) {
-        const QString mensagem = cliente_.SemSegredos(QString::fromUtf8(e.what()));
-        linha(fita, idCupom, QStringLiteral("   ") + mensagem);
-        exceptionStandBy_ = ErroStandBy(mensagem);
-        semDocumento(mensagem);
-    }
+    linha(fita, idCupom, QStringLiteral("Consultando a %1...").arg(EspecieNFCe(tipo)));
+    linha(fita, idCupom, QStringLiteral("Resolvendo..."));
+    QCoreApplication::processEvents();
+    // The lifecycle's resolve: a final answer of the consult decides, else
+    // the gateway is asked to resolve and consulted again; only its
+    // not-found reopens the coupon (nothing to discard).
+    const DesfechoCicloEdoc d = ciclo(tipo, fita, idCupom).resolve(idCupom, nomeDocumento(idCupom, tipo), PedidoDoCupom(chave));
+    QCoreApplication::processEvents();
+    resultado.resposta = RemoveAcentos(d.leitura.motivo);
+    resultado.semDocumento = d.leitura.eh(ClasseResposta::NaoMantido) && d.situacao == QLatin1String("D");
+    exceptionStandBy_ = ErroStandBy(d.leitura.motivo);
+    const TRetornoManager r = retornoDaLeitura(d.leitura, idCupom, tipo);
+    linha(fita, idCupom, r.descricaoRetorno);
     linha(fita, idCupom, SeparadorFita);
     return resultado;
 }
@@ -606,21 +504,6 @@ TRetornoManager TOperacoesNFCe::ConsultarNFCe(double idCupom, const QString &cha
     linha(fita, idCupom, QStringLiteral("Término da Consulta."));
     linha(fita, idCupom, SeparadorFita);
     return r;
-}
-
-void TOperacoesNFCe::marcaCancelado(double idCupom, const QString &data, const QString &motivo, const QString &usuario,
-                                    bool deAutorizada)
-{
-    auto q = comando(OperacoesNFCeSQL::Cancelamento);
-    q->ParamByName(QStringLiteral("data")).SetAsString(data);
-    q->ParamByName(QStringLiteral("motivo")).SetAsString(motivo);
-    q->ParamByName(QStringLiteral("usuario")).SetAsString(usuario);
-    q->ParamByName(QStringLiteral("de_autorizada")).SetAsInteger(deAutorizada ? 1 : 0);
-    q->ParamByName(QStringLiteral("id_cupom")).SetAsString(IdTexto(idCupom));
-    q->Open();
-    if (deAutorizada && q->Fields(0).AsInteger() == 0)
-        throw Exception(QStringLiteral("Atenção! Somente é permitido cancelar uma nota fiscal de consumidor eletrônica na "
-                                       "situação \"Autorizada\"!"));
 }
 
 bool TOperacoesNFCe::ReenviarNFCe(double idCupom, FitaNFCe *fita, const FormaEmissaoPDV &forma, const QString &usuario,
@@ -640,66 +523,48 @@ bool TOperacoesNFCe::ReenviarNFCe(double idCupom, FitaNFCe *fita, const FormaEmi
     if (chave.trimmed().isEmpty())
         return false;
     const QString situacaoCupom = cupom->FieldByName(QStringLiteral("situacao")).AsString();
-    TRetornoManager r;
-    bool semDocumento = false;
-    try {
-        r = ConsultarNFCeManager(idCupom, chave, tipo);
-    } catch (const std::exception &e) {
-        // The gateway's not-found is its word; any other failure tells nothing.
-        const QString mensagem = cliente_.SemSegredos(QString::fromUtf8(e.what()));
-        semDocumento = ResolveSemDocumentoNoGateway(mensagem);
-        r.descricaoRetorno = mensagem;
-    }
+    const DocumentoPedido pedido = PedidoDoCupom(chave);
+    const QString documento = nomeDocumento(idCupom, tipo);
+    const LeituraEdoc lida = consultaCupom(idCupom, chave, tipo);
+    const TRetornoManager r = retornoDaLeitura(lida, idCupom, tipo);
     const QString s = r.situacao;
-    if (s == QLatin1String("A")) {
+    if (lida.eh(ClasseResposta::Aceito) && s == QLatin1String("A")) {
         if (situacaoCupom != QLatin1String("A")) {
             linha(fita, idCupom, QStringLiteral("O Cupom está AUTORIZADO na SEFAZ e no sistema não. Será feita a atualização da "
                                                 "situação no sistema."));
-            autorizar(r, tipo);
+            ciclo(tipo, fita, idCupom).aplica(idCupom, documento, pedido, OperacaoEdoc::Consulta, lida);
             linha(fita, idCupom, QStringLiteral("Atualização realizada!"));
             linha(fita, idCupom, r.descricaoRetorno);
         }
         return true;
     }
-    if (s == QLatin1String("C")) {
+    if (lida.eh(ClasseResposta::Aceito) && s == QLatin1String("C")) {
         linha(fita, idCupom, QStringLiteral("O Cupom está CANCELADO na SEFAZ e no sistema não. Será feita a atualização da "
                                             "situação no sistema."));
         if (situacaoCupom != QLatin1String("C")) {
-            cancelaPeloGateway(r, usuario);
+            tipoDe(tipo).setUsuario(usuario);
+            ciclo(tipo, fita, idCupom).aplica(idCupom, documento, pedido, OperacaoEdoc::Consulta, lida);
+            tipoDe(tipo).setUsuario(QString());
             linha(fita, idCupom, QStringLiteral("Atualização realizada!"));
             linha(fita, idCupom, r.descricaoRetorno);
         }
         return false;
     }
-    if (!semDocumento
-        && (s.isEmpty() || s == QLatin1String("RECEBIDA") || s == QLatin1String("ENVIADA") || s == QLatin1String("REGISTRADA")
-            || s == QLatin1String("P"))) {
-        // Still being worked on, or a consult that told nothing (an empty or
-        // unreadable reply, a cut): the gateway may hold the coupon, so it is
-        // never posted again on that; the resolve asks the gateway, and only
-        // its not-found lets the coupon be sent again.
-        const Resolucao resolucao = resolve(idCupom, chave, fita, tipo);
-        if (docPendente == 1)
-            TratarRejeicaoManagerNFCe(resolucao.resposta, idCupom);
-        semDocumento = resolucao.semDocumento;
-        if (!semDocumento) {
-            try {
-                r = ConsultarNFCeManager(idCupom, chave, tipo);
-            } catch (const std::exception &e) {
-                linha(fita, idCupom, QStringLiteral("   ") + cliente_.SemSegredos(QString::fromUtf8(e.what())), CorLogFalha, true);
-                return false;
-            }
-            if (SituacaoDoResolveAplicada(r.situacao))
-                aplicarSituacao(r, tipo);
-            return r.situacao == QLatin1String("A");
-        }
-    } else if (!semDocumento) {
-        r = ConsultarNFCeManager(idCupom, chave, tipo);
+    if (lida.eh(ClasseResposta::Aceito) || lida.eh(ClasseResposta::Recusado)) {
+        // Denied, or refused (its copy discarded and the coupon back in typing).
+        ciclo(tipo, fita, idCupom).aplica(idCupom, documento, pedido, OperacaoEdoc::Consulta, lida);
         linha(fita, idCupom, r.descricaoRetorno);
-        return !r.descricaoRetorno.toUpper().contains(QLatin1String("EXCEPTION"));
+        return lida.eh(ClasseResposta::Aceito) && !r.descricaoRetorno.toUpper().contains(QLatin1String("EXCEPTION"));
     }
-    // The gateway says it does not hold the document.
-    voltaDigitacaoDoReenvio(idCupom);
+    // Still being worked on, a consult that told nothing (an empty or
+    // unreadable reply, a cut) or the gateway's not-found: the coupon is
+    // never posted again on that. The resolve asks the gateway, and only its
+    // not-found to the resolve lets the coupon be sent again.
+    const Resolucao resolucao = resolve(idCupom, chave, fita, tipo);
+    if (docPendente == 1)
+        TratarRejeicaoManagerNFCe(resolucao.resposta, idCupom);
+    if (!resolucao.semDocumento)
+        return tipoDe(tipo).situacao(static_cast<int>(idCupom)) == QLatin1String("A");
     if (cupom->FieldByName(QStringLiteral("situacao_cupom_ignorado")).AsString() == QLatin1String("N")
         && situacaoCupom == QLatin1String("I")) {
         marcarCupomNaoTransmitido(idCupom);
@@ -836,79 +701,6 @@ DateTime TOperacoesNFCe::fDataServidor()
 
 // --- Follow-up ---------------------------------------------------------------------------------
 
-struct TOperacoesNFCe::RespostaCancelamento {
-    DesfechoCancelamento desfecho = DesfechoCancelamento::Desconhecido;
-    QString protocolo;
-    QString descricao; // what the fita shows of the answer
-};
-
-TOperacoesNFCe::RespostaCancelamento TOperacoesNFCe::pedeCancelamento(double idCupom, const QString &chave,
-                                                                      const QString &justificativa, TTipoEnvioNFCe tipo,
-                                                                      std::unique_ptr<TSAT> &clienteSat)
-{
-    RespostaCancelamento r;
-    if (tipo == TTipoEnvioNFCe::TeCFE) {
-        // The SAT takes only the key; the clerk's reason stays on the coupon.
-        clienteSat = std::make_unique<TSAT>(idCupom, tipoConexao_);
-        const TRetornoManager cfe = clienteSat->CancelarCFESAT(chave, QStringLiteral("Cancelamento da CFe."));
-        r.desfecho = cfe.situacao == QLatin1String("C") ? DesfechoCancelamento::Aceito
-                     : cfe.codigoRetorno.isEmpty()       ? DesfechoCancelamento::Desconhecido
-                                                         : DesfechoCancelamento::Recusado;
-        r.descricao = cfe.descricaoRetorno;
-        // The answer does not tell: the SAT's query says whether it cancelled
-        // (it stores nothing on the coupon marked C here).
-        if (r.desfecho == DesfechoCancelamento::Desconhecido) {
-            try {
-                if (clienteSat->ConsultarCFeSAT().situacao == QLatin1String("C"))
-                    r.desfecho = DesfechoCancelamento::Aceito;
-            } catch (const std::exception &e) {
-                r.descricao += QStringLiteral("\r") + clienteSat->semSegredos(QString::fromUtf8(e.what()));
-            }
-        }
-        return r;
-    }
-    QString resposta;
-    bool respondeu = true;
-    try {
-        resposta = cliente_.PostCampos(
-            QStringLiteral("/ManagerAPIWeb/%1/cancela").arg(PastaNFCe(tipo)),
-            {{QStringLiteral("ChaveNota"), chave}, {QStringLiteral("Justificativa"), justificativa},
-             {QStringLiteral("CNPJ"), parametro("cnpj")}, {QStringLiteral("Grupo"), parametro("edoc_grupo")}});
-    } catch (const std::exception &e) {
-        const QString mensagem = cliente_.SemSegredos(QString::fromUtf8(e.what()));
-        if (PedidoNaoSaiu(e))
-            throw Exception(mensagem);
-        respondeu = false;
-        r.descricao = mensagem;
-    }
-    const QString delimitador = cliente_.delimitador();
-    if (respondeu && !RespostaDeErroDoGateway(resposta, delimitador) && EhRespostaDeErro(resposta)) {
-        // A page that merely holds the word (a proxy's) tells nothing.
-        respondeu = false;
-        r.descricao = cliente_.SemSegredos(resposta.trimmed().left(200));
-    }
-    if (respondeu) {
-        // The gateway's own error reply is its refusal.
-        cliente_.validaException(resposta);
-        r.desfecho = DesfechoDaRespostaCancelamento(resposta, delimitador);
-        r.protocolo = resposta.section(delimitador, 0, 0).trimmed();
-        r.descricao = resposta.section(delimitador, 2);
-        if (r.desfecho != DesfechoCancelamento::Desconhecido)
-            return r;
-    }
-    // The answer does not tell: the gateway's consult says whether it cancelled.
-    try {
-        const TRetornoManager consulta = ConsultarNFCeManager(idCupom, chave, tipo);
-        if (consulta.situacao == QLatin1String("C")) {
-            r.desfecho = DesfechoCancelamento::Aceito;
-            r.protocolo = consulta.protocoloCancelamento;
-        }
-    } catch (const std::exception &e) {
-        r.descricao += QStringLiteral("\r") + cliente_.SemSegredos(QString::fromUtf8(e.what()));
-    }
-    return r;
-}
-
 void TOperacoesNFCe::CancelarNFCe(double idCupom, const QString &chave, const QString &justificativa, FitaNFCe *fita,
                                   const QString &usuario, TTipoEnvioNFCe tipo)
 {
@@ -943,48 +735,92 @@ void TOperacoesNFCe::CancelarNFCe(double idCupom, const QString &chave, const QS
         if (fechamento->Fields(0).AsInteger() > 0)
             throw Exception(QStringLiteral("Fechamento de caixa já realizado."));
         const QString data = FormatDateTime(QStringLiteral("dd/mm/yyyy hh:nn:ss"), fDataServidor());
-        marcaCancelado(idCupom, data, justificativa, usuario, true);
-
-        RespostaCancelamento r = pedeCancelamento(idCupom, chaveCupom, justificativa, tipo, clienteSat);
-        if (r.desfecho == DesfechoCancelamento::Aceito && !sat) {
+        if (!sat) {
+            // The lifecycle's cancellation: the coupon in P with the clerk's
+            // date, reason and user, the event posted, the consult after it;
+            // C, back at A, or P for the re-send and the resolve.
+            const DesfechoCicloEdoc d = ciclo(tipo, fita, idCupom)
+                                            .cancela(idCupom, nomeDocumento(idCupom, tipo), PedidoDoCupom(chaveCupom),
+                                                     {{QStringLiteral("ChaveNota"), chaveCupom},
+                                                      {QStringLiteral("Justificativa"), justificativa},
+                                                      {QStringLiteral("CNPJ"), parametro("cnpj")},
+                                                      {QStringLiteral("Grupo"), parametro("edoc_grupo")}},
+                                                     CancelamentoEdoc{justificativa, usuario, data});
+            const QString motivo = d.leitura.retorno.descricaoRetorno.trimmed().isEmpty() ? d.leitura.motivo
+                                                                                          : d.leitura.retorno.descricaoRetorno;
+            if (d.situacao == QLatin1String("A")) {
+                // Refused: the coupon as it was, its old reason and date too.
+                marcacao.reset();
+                if (propria)
+                    pdv.Rollback();
+                linha(fita, idCupom, QStringLiteral("   ") + motivo, CorLogFalha, true);
+            } else {
+                // The gateway holds (or may hold) the cancellation: what this
+                // step wrote is committed at once, a caller's transaction with it.
+                marcacao->Release();
+                pdv.Commit();
+                if (d.situacao == QLatin1String("C")) {
+                    linha(fita, idCupom, QStringLiteral("   Evento Registrado e Vinculado a ") + especie + u'!', CorLogSucesso,
+                          true);
+                } else {
+                    linha(fita, idCupom, QStringLiteral("   ") + motivo, CorLogFalha, true);
+                    linha(fita, idCupom, CancelamentoNaoConfirmado, CorLogFalha, true);
+                }
+            }
+            linha(fita, idCupom, SeparadorFita, CorLogPasso, false);
+            return;
+        }
+        // The SAT's cancellation by the same state rules as the gateway's: the
+        // coupon in P with the clerk's date, reason and user; the SAT's
+        // acceptance is C; else its query's C is C, its A after the SAT's
+        // refusal is A again; anything else P, for the re-send.
+        TipoCFe(BaseDadosPDV).reservaCancelamento(static_cast<int>(idCupom), CancelamentoEdoc{justificativa, usuario, data});
+        clienteSat = std::make_unique<TSAT>(idCupom, tipoConexao_);
+        const TRetornoManager cfe = clienteSat->CancelarCFESAT(chaveCupom, QStringLiteral("Cancelamento da CFe."));
+        const auto log = [&](const QString &texto, int cor) { linha(fita, idCupom, QStringLiteral("   ") + texto, cor, true); };
+        QString situacao = QStringLiteral("P");
+        QString motivo = cfe.descricaoRetorno;
+        if (cfe.situacao == QLatin1String("C")) {
+            LeituraEdoc aceita;
+            aceita.classe = ClasseResposta::Aceito;
+            aceita.retorno = cfe;
+            situacao = clienteSat->aplica(OperacaoEdoc::Cancelamento, aceita, usuario, log).situacao;
+        } else {
+            LeituraEdoc consulta;
             try {
-                ScopedSavepoint passo(pdv, QStringLiteral("protocolo_cancelamento"));
-                auto protocolo = comando(OperacoesNFCeSQL::ProtocoloCancelamento);
-                protocolo->ParamByName(QStringLiteral("protocolo")).SetAsString(r.protocolo);
-                protocolo->ParamByName(QStringLiteral("id_cupom")).SetAsString(IdTexto(idCupom));
-                protocolo->ExecSQL();
-                passo.Release();
-            } catch (const Exception &e) {
-                // Cancelled at the gateway, not stored here: in processing, for the re-send.
-                r.desfecho = DesfechoCancelamento::Desconhecido;
-                r.descricao = QStringLiteral("Ocorreu o seguinte erro ao atualizar no banco de dados o XML de cancelamento: ")
-                              + e.message();
+                consulta.retorno = clienteSat->consultaSemGravar();
+                consulta.classe = consulta.retorno.situacao.isEmpty() ? ClasseResposta::Pendente : ClasseResposta::Aceito;
+            } catch (const std::exception &e) {
+                motivo += QStringLiteral("\r") + clienteSat->semSegredos(QString::fromUtf8(e.what()));
+            }
+            LeituraEdoc evento;
+            evento.classe = cfe.codigoRetorno.isEmpty() ? ClasseResposta::Desconhecido : ClasseResposta::Recusado;
+            evento.retorno = cfe;
+            evento.motivo = motivo;
+            const QString segundo = consulta.eh(ClasseResposta::Aceito) ? consulta.retorno.situacao : QString();
+            if (segundo == QLatin1String("C"))
+                situacao = clienteSat->aplica(OperacaoEdoc::Consulta, consulta, usuario, log).situacao;
+            else if (segundo == QLatin1String("A") && evento.eh(ClasseResposta::Recusado))
+                situacao = clienteSat->aplica(OperacaoEdoc::Cancelamento, evento, usuario, log).situacao;
+            else {
+                evento.classe = ClasseResposta::Desconhecido;
+                situacao = clienteSat->aplica(OperacaoEdoc::Cancelamento, evento, usuario, log).situacao;
             }
         }
-        if (r.desfecho == DesfechoCancelamento::Recusado) {
+        if (situacao == QLatin1String("A")) {
+            // Not cancelled at the SAT: the coupon as it was, its old reason and date too.
             marcacao.reset();
             if (propria)
                 pdv.Rollback();
-            linha(fita, idCupom, QStringLiteral("   ") + r.descricao, CorLogFalha, true);
+            linha(fita, idCupom, QStringLiteral("   ") + motivo, CorLogFalha, true);
         } else {
-            if (r.desfecho == DesfechoCancelamento::Aceito) {
-                marcacao->Release();
-            } else {
-                marcacao.reset();
-                auto incerto = comando(OperacoesNFCeSQL::CancelamentoIncerto);
-                incerto->ParamByName(QStringLiteral("data")).SetAsString(data);
-                incerto->ParamByName(QStringLiteral("motivo")).SetAsString(justificativa);
-                incerto->ParamByName(QStringLiteral("usuario")).SetAsString(usuario);
-                incerto->ParamByName(QStringLiteral("id_cupom")).SetAsString(IdTexto(idCupom));
-                incerto->ExecSQL();
-            }
-            // The gateway holds (or may hold) the cancellation: what this
-            // step wrote is committed at once, a caller's transaction with it.
+            // The SAT holds (or may hold) the cancellation: committed at once.
+            marcacao->Release();
             pdv.Commit();
-            if (r.desfecho == DesfechoCancelamento::Aceito) {
+            if (situacao == QLatin1String("C")) {
                 linha(fita, idCupom, QStringLiteral("   Evento Registrado e Vinculado a ") + especie + u'!', CorLogSucesso, true);
             } else {
-                linha(fita, idCupom, QStringLiteral("   ") + r.descricao, CorLogFalha, true);
+                linha(fita, idCupom, QStringLiteral("   ") + motivo, CorLogFalha, true);
                 linha(fita, idCupom, CancelamentoNaoConfirmado, CorLogFalha, true);
             }
         }

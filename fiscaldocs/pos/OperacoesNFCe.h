@@ -3,6 +3,7 @@
 #include "fiscaldocs/gateway/ClienteEdoc.h"
 #include "fiscaldocs/gateway/TiposEdoc.h"
 #include "fiscaldocs/pos/RetornoNFCe.h"
+#include "fiscaldocs/pos/TipoNFCe.h"
 #include "host_api/PontoVendaNFCe.h"
 
 #include "platform/types/DateTime.h"
@@ -117,29 +118,17 @@ private:
     // Typing to processing, checked by the database: false when the coupon
     // was not in typing (another till took it, or it was issued).
     bool reservaEnvio(double idCupom);
-    // The gateway's (or the SAT's) answer to a cancellation request: the
-    // reply record, its protocol and whether it accepted or refused
-    // (Desconhecido: anything else, the coupon then goes to processing).
-    struct RespostaCancelamento;
-    RespostaCancelamento pedeCancelamento(double idCupom, const QString &chave, const QString &justificativa,
-                                          TTipoEnvioNFCe tipo, std::unique_ptr<TSAT> &clienteSat);
-    // The consult's line of the coupon of key `chave`; one that tells nothing
-    // of it (empty, another key, a field it cannot store) comes back with no
-    // situation and the reason as its description.
-    TRetornoManager lerRetornoEnvio(const QString &linha, const QString &descricaoForma, TTipoEnvioNFCe tipo, double idCupom,
-                                    const QString &chave);
-    TRetornoManager leConsulta(const QString &resposta, const QString &campos, double idCupom, const QString &chave);
-    void aplicarSituacao(const TRetornoManager &retorno, TTipoEnvioNFCe tipo);
-    void autorizar(const TRetornoManager &retorno, TTipoEnvioNFCe tipo);
-    // The gateway holds the coupon cancelled: the cancellation written as
-    // every route writes it (a cancellation in doubt keeps the clerk's
-    // values), with the gateway's protocol.
-    void cancelaPeloGateway(const TRetornoManager &retorno, const QString &usuario);
+    // The coupon's document as a kind of the one lifecycle, and that
+    // lifecycle over the till's gateway client, its lines on the fita.
+    TipoNFCe &tipoDe(TTipoEnvioNFCe tipo);
+    CicloEdoc ciclo(TTipoEnvioNFCe tipo, FitaNFCe *fita, double idCupom);
+    QString nomeDocumento(double idCupom, TTipoEnvioNFCe tipo) const;
+    // The lifecycle's consult of the coupon by key, and the record the
+    // operations hand back of a reading (one that tells nothing of the
+    // coupon: no situation, its reason as the description).
+    LeituraEdoc consultaCupom(double idCupom, const QString &chave, TTipoEnvioNFCe tipo);
+    TRetornoManager retornoDaLeitura(const LeituraEdoc &leitura, double idCupom, TTipoEnvioNFCe tipo);
     void setaSituacao(double idCupom, const QString &situacao, const QString &prefixo);
-    // A coupon the gateway (or the SAT) does not know, back to typing from
-    // processing (never one whose authorisation is stored).
-    void voltaDigitacaoDoReenvio(double idCupom);
-    void marcaCancelado(double idCupom, const QString &data, const QString &motivo, const QString &usuario, bool deAutorizada);
     QString descricaoSituacao(const QString &situacao);
     QString retornaNumeroAutomatico(TTipoEnvioNFCe tipo);
     QString baixaPdf(const QString &resposta, const QString &chave);
@@ -150,6 +139,8 @@ private:
     QString parametro(const char *coluna) const;
 
     ClienteEdoc cliente_;
+    TipoNFCe tipoNFCe_{TTipoEnvioNFCe::teNFCE};
+    TipoNFCe tipoNFe_{TTipoEnvioNFCe::TeNFE};
     std::unique_ptr<Query> parametros_;
     TTipoConexao tipoConexao_ = TTipoConexao::tcDBE;
     TOrigemEnvio_Log origem_ = TOrigemEnvio_Log::oePDV;

@@ -67,8 +67,9 @@ inline constexpr const char *ReservaEnvio = R"(UPDATE kavro_pdv.cupom
  WHERE id_cupom = :id_cupom
    AND situacao = 'D')";
 
-// The re-send of a coupon the gateway (or the SAT) does not know: back to
-// typing only from processing, and never one whose authorisation is stored.
+// Back to typing (a refusal, the peer's not-found, the payment-code gate):
+// only from processing, and never one whose authorisation is stored (a
+// cancellation in doubt).
 inline constexpr const char *DigitacaoDoReenvio = R"(UPDATE kavro_pdv.cupom
    SET situacao = 'D'
  WHERE id_cupom = :id_cupom
@@ -148,6 +149,18 @@ inline constexpr const char *CancelamentoIncerto = R"(UPDATE kavro_pdv.cupom
        cancelamento_user = :usuario
  WHERE id_cupom = :id_cupom
    AND situacao = 'A')";
+
+// A cancellation in doubt that the gateway tells it never made: back at A,
+// nothing of it left.
+inline constexpr const char *DevolveAutorizada = R"(UPDATE kavro_pdv.cupom
+   SET situacao = 'A',
+       cancelamento_data = NULL,
+       cancelamento_motivo = NULL,
+       cancelamento_user = NULL
+ WHERE id_cupom = :id_cupom
+   AND situacao = 'P')";
+
+inline constexpr const char *SituacaoCupom = R"(SELECT situacao FROM kavro_pdv.cupom WHERE id_cupom = :id_cupom)";
 
 // Every till in use of the company takes the emission type.
 inline constexpr const char *TipoEmissaoPDVs = R"(UPDATE kavro_pdv.pdv

@@ -98,8 +98,13 @@ bool TOperacoesNFCe::ReenviarCFe(double idCupom, FitaNFCe *fita, const FormaEmis
                   CorLogFalha, true);
             return false;
         }
+        // The SAT's word that it holds no such coupon: the state rules reopen
+        // it (only from P, never one with an authorisation stored).
+        LeituraEdoc semCupom;
+        semCupom.classe = ClasseResposta::NaoMantido;
+        semCupom.motivo = QStringLiteral("O Cupom Consultado não foi encontrado no SAT.");
+        sat.aplica(OperacaoEdoc::Resolve, semCupom, usuario);
     }
-    voltaDigitacaoDoReenvio(idCupom);
     return EnviarCFeSAT(idCupom, fita, forma, TTipoEnvioNFCe::TeCFE).situacao == QLatin1String("A");
 }
 

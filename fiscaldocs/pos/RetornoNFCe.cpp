@@ -105,13 +105,6 @@ QString SituacaoRetornoNFCe(const QString &situacao, const QString &descricaoRet
     return letra;
 }
 
-TRetornoManager LeRetornoConsultaNFCe(const QString &linha, const QStringList &campos, const QString &delimitador)
-{
-    TRetornoManager r = LeCamposRetorno(linha, campos, delimitador, AbaEdoc::NFCe);
-    r.situacao = SituacaoRetornoNFCe(r.situacao, r.descricaoRetorno);
-    return r;
-}
-
 void DescricaoAutorizacaoNFCe(TRetornoManager &r, TTipoEnvioNFCe tipo)
 {
     const bool autorizado = r.descricaoRetorno == QLatin1String("100") || r.codigoRetorno == QLatin1String("100")
@@ -170,54 +163,6 @@ QString LimparXMLRetorno(QString xml)
     return xml;
 }
 
-AcaoSituacaoNFCe AcaoDaSituacaoNFCe(const QString &s)
-{
-    if (s == QLatin1String("A"))
-        return AcaoSituacaoNFCe::Autorizar;
-    if (s == QLatin1String("G"))
-        return AcaoSituacaoNFCe::Denegar;
-    if (s == QLatin1String("P"))
-        return AcaoSituacaoNFCe::Processar;
-    if (s == QLatin1String("C"))
-        return AcaoSituacaoNFCe::Cancelar;
-    if (s == QLatin1String("D"))
-        return AcaoSituacaoNFCe::DescartarEDigitar;
-    if (s.isEmpty() || s == QLatin1String("ENVIADA") || s == QLatin1String("RECEBIDA") || s == QLatin1String("REGISTRADA"))
-        return AcaoSituacaoNFCe::Processar;
-    if (s == QLatin1String("R"))
-        return AcaoSituacaoNFCe::Digitar;
-    return AcaoSituacaoNFCe::Nada;
-}
-
-QString LinhaNaoAplicavelNFCe(const TRetornoManager &lido, const QString &chave)
-{
-    constexpr int TamanhoProtocolo = 20;
-    if (lido.chaveAcesso.trimmed() != chave.trimmed())
-        return QStringLiteral("A consulta respondeu a linha de outro documento (chave %1).").arg(lido.chaveAcesso.trimmed());
-    for (const QString *protocolo : {&lido.protocolo, &lido.protocoloCancelamento})
-        if (protocolo->trimmed().size() > TamanhoProtocolo)
-            return QStringLiteral("A consulta respondeu um protocolo de %1 caracteres (o máximo é %2).")
-                .arg(protocolo->trimmed().size())
-                .arg(TamanhoProtocolo);
-    for (const QString *data : {&lido.dataAutorizacao, &lido.dataCancelamento}) {
-        const QString texto = data->trimmed();
-        if (!texto.isEmpty() && !QDateTime::fromString(texto, QStringLiteral("dd/MM/yyyy HH:mm:ss")).isValid())
-            return QStringLiteral("A consulta respondeu uma data que não existe (%1).").arg(texto);
-    }
-    return QString();
-}
-
-bool RespostaDeErroDoGateway(const QString &resposta, const QString &delimitador)
-{
-    if (delimitador.isEmpty())
-        return false;
-    const QStringList campos = resposta.trimmed().section(u'\n', 0, 0).split(delimitador);
-    if (campos.size() < 2 || campos.at(0).trimmed().compare(QLatin1String("EXCEPTION"), Qt::CaseInsensitive) != 0)
-        return false;
-    static const QRegularExpression nome(QStringLiteral("^[A-Za-z_][A-Za-z0-9_.]*$"));
-    return nome.match(campos.at(1).trimmed()).hasMatch();
-}
-
 bool EnvioContaComoEmitido(const QString &descricaoRetorno, const QString &situacaoCupom, int codigoForma)
 {
     if (descricaoRetorno.contains(QLatin1String("Exception")))
@@ -230,38 +175,6 @@ bool EnvioContaComoEmitido(const QString &descricaoRetorno, const QString &situa
 bool ErroStandBy(const QString &mensagem)
 {
     return Contem(mensagem, "EspdManNFCeStandByException");
-}
-
-bool ResolveSemDocumentoNoGateway(const QString &mensagem)
-{
-    return Contem(mensagem, "EspdManNFCeHandleNotFoundException", Qt::CaseSensitive)
-           || Contem(mensagem, "EspdManNFeHandleNotFoundException", Qt::CaseSensitive);
-}
-
-bool SituacaoDoResolveAplicada(const QString &situacao)
-{
-    return situacao == QLatin1String("P") || (AcaoDaSituacaoNFCe(situacao) != AcaoSituacaoNFCe::Processar
-                                              && AcaoDaSituacaoNFCe(situacao) != AcaoSituacaoNFCe::Digitar);
-}
-
-DesfechoCancelamento DesfechoDaRespostaCancelamento(const QString &resposta, const QString &delimitador)
-{
-    if (delimitador.isEmpty())
-        return DesfechoCancelamento::Desconhecido;
-    const QString cstat = resposta.section(u'\n', 0, 0).section(delimitador, 1, 1).trimmed();
-    const bool numero = !cstat.isEmpty() && std::all_of(cstat.cbegin(), cstat.cend(), [](QChar c) { return c.isDigit(); });
-    if (!numero)
-        return DesfechoCancelamento::Desconhecido;
-    static const QStringList aceitos{QStringLiteral("101"), QStringLiteral("135"), QStringLiteral("155")};
-    if (aceitos.contains(cstat))
-        return DesfechoCancelamento::Aceito;
-    // A batch still in processing, an event the authority already holds, a
-    // document it already holds cancelled: the cancellation may stand, the
-    // consult tells.
-    const QString texto = resposta.section(u'\n', 0, 0).section(delimitador, 2);
-    if (Contem(texto, "LOTE EM PROCESSAMENTO") || Contem(texto, "DUPLICIDADE") || Contem(texto, "JA ESTA CANCELADA"))
-        return DesfechoCancelamento::Desconhecido;
-    return DesfechoCancelamento::Recusado;
 }
 
 bool PedidoNaoSaiu(const std::exception &erro)

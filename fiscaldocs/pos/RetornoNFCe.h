@@ -38,10 +38,6 @@ QString EspecieNFCe(TTipoEnvioNFCe tipo); // "NFe" or "NFCe"
 // begins with A, C or G.
 QString SituacaoRetornoNFCe(const QString &situacao, const QString &descricaoRetorno);
 
-// One consult line read by the names of `campos`, the situation mapped as
-// above (the description of the situation is the caller's).
-TRetornoManager LeRetornoConsultaNFCe(const QString &linha, const QStringList &campos, const QString &delimitador);
-
 // A consult by key: code 100 (or a description "100") and 150 read as
 // authorised: "Autorizado o uso da NFe" for an NF-e, "Autorizado o uso da
 // NFCe" for an NFC-e, "..., Autorização Fora Do Prazo" with 150.
@@ -58,51 +54,15 @@ void AplicaContingenciaEnvioNFCe(TRetornoManager &retorno, const QString &descri
 // "\\linedelimiter]]>" and the first "]]>". Nothing else changes.
 QString LimparXMLRetorno(QString xml);
 
-// What applying a reply's situation does to the coupon. Only the gateway's
-// final word moves it forward (A, G, C) or back (D: its rejection); a
-// document it is still working on (ENVIADA, RECEBIDA, REGISTRADA) and a
-// line that tells nothing (empty: LinhaNaoAplicavelNFCe) leave it in P;
-// "R", the offline contingency's registration, is sent again from typing.
-enum class AcaoSituacaoNFCe { Autorizar, Denegar, Cancelar, Processar, DescartarEDigitar, Digitar, Nada };
-AcaoSituacaoNFCe AcaoDaSituacaoNFCe(const QString &situacao);
-
-// Why a consult's line read (LeRetornoConsultaNFCe) cannot be applied to the
-// coupon of key `chave`: a line of another key (another document, or another
-// company's), a protocol longer than the coupon's column (20), a date that
-// does not exist. Empty: it can.
-QString LinhaNaoAplicavelNFCe(const TRetornoManager &lido, const QString &chave);
-
-// The gateway's own error reply: its first line "EXCEPTION", the delimiter,
-// the exception's name (one word) and its message. A proxy's page or text
-// that merely holds the word is not one.
-bool RespostaDeErroDoGateway(const QString &resposta, const QString &delimitador);
-
 // Whether the coupon counts as issued after a send: False when the reply's
 // description holds "Exception" (this case); else A or G, or any situation
 // in a contingency form (code other than 1).
 bool EnvioContaComoEmitido(const QString &descricaoRetorno, const QString &situacaoCupom, int codigoForma);
 // Whether an error tells the gateway is in stand-by.
 bool ErroStandBy(const QString &mensagem);
-// Whether a failed resolve is the gateway's word that it holds no such
-// document (its handle-not-found): only then does the coupon go back to
-// typing; any other failure leaves it in processing.
-bool ResolveSemDocumentoNoGateway(const QString &mensagem);
-// Whether the consult after a resolve moves the coupon: not while it tells
-// nothing yet (empty, R, ENVIADA, RECEBIDA, REGISTRADA), which leaves the
-// coupon in processing.
-bool SituacaoDoResolveAplicada(const QString &situacao);
 // Whether a pending coupon's rejection frees it from the offline
 // contingency's resolve.
 bool RejeicaoLiberaContingencia(const QString &retorno);
-
-// What a cancellation's answer tells. The gateway's reply "protocol|cstat|
-// text": 101, 135 and 155 accepted; a text that tells a batch in
-// processing, a duplicate event or a document already cancelled, or a reply
-// without a cstat, tells
-// nothing (Desconhecido: the consult decides); any other cstat refused. The
-// gateway's own error reply (RespostaDeErroDoGateway) is its refusal.
-enum class DesfechoCancelamento { Aceito, Recusado, Desconhecido };
-DesfechoCancelamento DesfechoDaRespostaCancelamento(const QString &resposta, const QString &delimitador);
 
 // A failed request that never reached the peer: nothing listened at the
 // address or the name did not resolve. Any other failure (a time-out, a

@@ -5,6 +5,7 @@
 #include "fiscaldocs/pos/ConexaoPDV.h"
 #include "fiscaldocs/pos/RetornoNFCe.h"
 #include "fiscaldocs/pos/SATSQL.h"
+#include "fiscaldocs/pos/TipoNFCe.h"
 
 #include "foundation/ClientesServicosExternos.h"
 #include "foundation/ConfiguracaoImplantacao.h"
@@ -313,6 +314,21 @@ TRetornoManager TSAT::enviarCFESat(int vExisteCST900, TNFCe &rCFe, FitaNFCe *)
 
 TRetornoManager TSAT::ConsultarCFeSAT(const QString &usuario)
 {
+    const TRetornoManager r = consultaSemGravar();
+    // Issued or cancelled: the SAT's word, stored by the lifecycle's state
+    // rules; a situation the SAT does not tell leaves the coupon as it is.
+    if (!r.situacao.isEmpty()) {
+        LeituraEdoc lida;
+        lida.classe = ClasseResposta::Aceito;
+        lida.retorno = r;
+        lida.motivo = r.descricaoRetorno;
+        aplica(OperacaoEdoc::Consulta, lida, usuario);
+    }
+    return r;
+}
+
+TRetornoManager TSAT::consultaSemGravar()
+{
     const QString resposta =
         get(QStringLiteral("consultaoffline?consulta=sat&filtro=idintegracao=") + FIdCupom).trimmed();
     if (resposta.isEmpty())
@@ -346,28 +362,30 @@ TRetornoManager TSAT::ConsultarCFeSAT(const QString &usuario)
     r.descricaoSituacao = r.descricaoRetorno;
     if (!FDataEmissao.isEmpty())
         r.dataAutorizacao = FDataEmissao + u' ' + FHoraEmissao;
-    // A situation the SAT does not tell leaves the coupon as it is.
-    if (!r.situacao.isEmpty()) {
-        try {
-            auto q = Comando(Base(tipoConexao_), SATSQL::AtualizaCupom);
-            q->ParamByName(QStringLiteral("SITUACAO")).SetAsString(r.situacao);
-            q->ParamByName(QStringLiteral("CHAVE")).SetAsString(FChave);
-            q->ParamByName(QStringLiteral("NUMERO")).SetAsString(FNumeroCupom);
-            q->ParamByName(QStringLiteral("SERIE")).SetAsString(FSerie);
-            q->ParamByName(QStringLiteral("DATA_AUTORIZACAO")).SetAsString(r.dataAutorizacao);
-            q->ParamByName(QStringLiteral("P_ID_CUPOM")).SetAsString(FIdCupom);
-            q->ExecSQL();
-            if (r.situacao == QLatin1String("C")) {
-                auto cancelamento = Comando(Base(tipoConexao_), SATSQL::Cancelamento);
-                cancelamento->ParamByName(QStringLiteral("P_ID_CUPOM")).SetAsString(FIdCupom);
-                cancelamento->ParamByName(QStringLiteral("USUARIO")).SetAsString(usuario);
-                cancelamento->Open();
-            }
-        } catch (const Exception &e) {
-            throw Exception(QStringLiteral("Falha ao atualizar o cupom! ") + semSegredos(e.message()));
-        }
-    }
     return r;
+}
+
+DesfechoCicloEdoc TSAT::aplica(OperacaoEdoc operacao, const LeituraEdoc &leitura, const QString &usuario,
+                               const std::function<void(const QString &, int)> &log)
+{
+    TipoCFe tipo(Base(tipoConexao_));
+    tipo.setUsuario(usuario);
+    QString falha;
+    CicloEdoc ciclo(F_SAT->cliente, tipo, [&](const QString &texto, int cor) {
+        falha = texto;
+        if (log)
+            log(texto, cor);
+    });
+    DocumentoPedido pedido;
+    pedido.chave = leitura.retorno.chaveAcesso;
+    pedido.idIntegracao = FIdCupom;
+    const int id = FIdCupom.toInt();
+    const QString alvo = SituacaoApos(operacao, leitura.classe, leitura.retorno.situacao, QStringLiteral("A"));
+    const DesfechoCicloEdoc d =
+        ciclo.aplica(id, QStringLiteral("CFe do cupom ") + FIdCupom, pedido, operacao, leitura, QStringLiteral("A"));
+    if (d.situacao != alvo && !falha.isEmpty())
+        throw Exception(QStringLiteral("Falha ao atualizar o cupom! ") + semSegredos(falha));
+    return d;
 }
 
 TRetornoManager TSAT::CancelarCFESAT(const QString &Chave_Acesso, const QString &)
@@ -391,7 +409,11 @@ TRetornoManager TSAT::CancelarCFESAT(const QString &Chave_Acesso, const QString 
     }
     // Only the SAT service's own error reply refuses; a page that merely holds
     // the word, or a text without its fields, tells nothing.
-    if (!RespostaDeErroDoGateway(resposta, FDelimitador)
+    TrocaEdoc troca;
+    troca.respondeu = true;
+    troca.status = 200;
+    troca.texto = resposta;
+    if (!LeErroDoGateway(troca, FDelimitador).eh
         && (EhRespostaDeErro(resposta) || FDelimitador.isEmpty() || !resposta.contains(FDelimitador)))
         return semDesfecho(semSegredos(resposta.left(200)));
     try {

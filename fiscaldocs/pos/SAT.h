@@ -1,5 +1,6 @@
 #pragma once
 
+#include "fiscaldocs/gateway/CicloEdoc.h"
 #include "fiscaldocs/gateway/ClienteEdoc.h"
 #include "fiscaldocs/gateway/TiposEdoc.h"
 #include "fiscaldocs/pos/TX2NFCe.h"
@@ -74,6 +75,9 @@ public:
     // as every cancellation is written, by `usuario` unless a cancellation in
     // doubt keeps the clerk's). Unknown there: TRegistroNaoEncontrado.
     TRetornoManager ConsultarCFeSAT(const QString &usuario = QString());
+    // The same query, nothing stored: situation A (06000), C (07000) or
+    // empty (a status the SAT does not tell as either).
+    TRetornoManager consultaSemGravar();
     // `justificativa` is not sent: the SAT takes only the key. Situation C:
     // cancelled; a status (codigoRetorno) without C: refused; neither: the
     // request may have reached the SAT but its answer tells nothing (a
@@ -81,6 +85,12 @@ public:
     // the SAT, or its error reply, raises.
     TRetornoManager CancelarCFESAT(const QString &Chave_Acesso, const QString &justificativa);
     QString ImprimirCFE(const QString &chaveAcesso);
+    // The coupon after the SAT answered `leitura` to `operacao`, by the
+    // lifecycle's state rules (CicloEdoc.h) with the CF-e's own stores
+    // (TipoCFe); `usuario` writes a cancellation no clerk's is kept for.
+    // A store that fails raises "Falha ao atualizar o cupom! ...".
+    DesfechoCicloEdoc aplica(OperacaoEdoc operacao, const LeituraEdoc &leitura, const QString &usuario,
+                             const std::function<void(const QString &, int)> &log = {});
 
     const QString &descricao() const { return FDescricao; }
     const QString &chave() const { return FChave; }

@@ -203,7 +203,7 @@ inline constexpr const char *AtualizaCupom = R"(UPDATE kavro_pdv.cupom
        numero_documento = CASE WHEN situacao IN ('A', 'C') OR data_autorizacao IS NOT NULL
                                THEN COALESCE(numero_documento, CAST(NULLIF(:NUMERO, '') AS numeric))
                                ELSE CAST(NULLIF(:NUMERO, '') AS numeric) END,
-       serie_nfe = :SERIE,
+       serie_nfe = COALESCE(NULLIF(:SERIE, ''), serie_nfe),
        data_autorizacao = CASE WHEN :SITUACAO = 'A' AND data_autorizacao IS NULL
                                THEN to_timestamp(:DATA_AUTORIZACAO, 'DD/MM/YYYY HH24:MI:SS')::timestamp(0)
                                ELSE data_autorizacao END

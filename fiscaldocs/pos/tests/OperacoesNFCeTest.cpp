@@ -324,7 +324,7 @@ TEST_F(OperacoesNFCeTeste, CancelamentoConfirmadoGravaERecusadoVoltaAtras)
 // it cancelled and the coupon is C with the gateway's protocol; when the
 // request never reached the gateway the consult says authorised, and the
 // coupon waits in P (the marking undone) for the re-send, which finds it
-// authorised. A gateway nobody listens at refuses: A.
+// authorised. A gateway nobody listens at tells nothing either: P.
 TEST_F(OperacoesNFCeTeste, CancelamentoSemRespostaNuncaVoltaParaAutorizada)
 {
     struct Caso {
@@ -367,12 +367,12 @@ TEST_F(OperacoesNFCeTeste, CancelamentoSemRespostaNuncaVoltaParaAutorizada)
         }
     }
 
-    // Nothing listens at the gateway's port: the request never left, A again.
+    // Nothing listens at the gateway's port: nothing tells, P for the re-send.
     autoriza(2);
     executa(u"UPDATE kavro_pdv.parametros SET edoc_porta = 1 WHERE codigo_empresa = 1"_qs);
     ops->setarParametrosEDocNFCe(1, TTipoConexao::tcDBE, 1, TOrigemEnvio_Log::oePDV);
-    EXPECT_THROW(ops->CancelarNFCe(2, chave(2), u"x"_qs, &fita, u"ANA"_qs, TTipoEnvioNFCe::teNFCE), Abort);
-    EXPECT_EQ(cupom(2, u"situacao"_qs), u"A"_qs);
+    ops->CancelarNFCe(2, chave(2), u"x"_qs, &fita, u"ANA"_qs, TTipoEnvioNFCe::teNFCE);
+    EXPECT_EQ(cupom(2, u"situacao"_qs), u"P"_qs);
     EXPECT_FALSE(sessaoPDV->InTransaction());
 }
 
@@ -721,11 +721,11 @@ TEST_F(OperacoesNFCeTeste, CicloDoCupomPorOperacaoERespostaDoGateway)
         {O::Envio, R::Recebida, "P"}, {O::Envio, R::Registrada, "P"}, {O::Envio, R::Pendente, "P"},
         {O::Envio, R::EmProcessamento, "P"}, {O::Envio, R::Enviada, "P"}, {O::Envio, R::Http504, "P"},
         {O::Envio, R::Http504Excecao, "P"}, {O::Envio, R::Http502, "P"}, {O::Envio, R::Http503, "P"},
-        {O::Envio, R::Vazia200, "A"}, {O::Envio, R::Html200, "A"}, {O::Envio, R::Corte, "P"},
+        {O::Envio, R::Vazia200, "P"}, {O::Envio, R::Html200, "P"}, {O::Envio, R::Corte, "P"},
         {O::Envio, R::OutraChave, "P"}, {O::Envio, R::OutraEmpresa, "P"}, {O::Envio, R::CampoLongo, "P"},
         {O::Envio, R::DataInexistente, "P"},
 
-        {O::Consulta, R::Aceita, "A"}, {O::Consulta, R::Recusada, "P"}, {O::Consulta, R::NaoMantida, "A"},
+        {O::Consulta, R::Aceita, "A"}, {O::Consulta, R::Recusada, "D"}, {O::Consulta, R::NaoMantida, "A"},
         {O::Consulta, R::Recebida, "P"}, {O::Consulta, R::Registrada, "P"}, {O::Consulta, R::Pendente, "P"},
         {O::Consulta, R::EmProcessamento, "P"}, {O::Consulta, R::Enviada, "P"}, {O::Consulta, R::Http504, "A"},
         {O::Consulta, R::Http504Excecao, "A"}, {O::Consulta, R::Http502, "A"}, {O::Consulta, R::Http503, "A"},
@@ -745,7 +745,7 @@ TEST_F(OperacoesNFCeTeste, CicloDoCupomPorOperacaoERespostaDoGateway)
         {O::Resolve, R::Recebida, "P"}, {O::Resolve, R::Registrada, "P"}, {O::Resolve, R::Pendente, "P"},
         {O::Resolve, R::EmProcessamento, "P"}, {O::Resolve, R::Enviada, "P"}, {O::Resolve, R::Http504, "P"},
         {O::Resolve, R::Http504Excecao, "P"}, {O::Resolve, R::Http502, "P"}, {O::Resolve, R::Http503, "P"},
-        {O::Resolve, R::Vazia200, "A"}, {O::Resolve, R::Html200, "P"}, {O::Resolve, R::Corte, "P"},
+        {O::Resolve, R::Vazia200, "P"}, {O::Resolve, R::Html200, "P"}, {O::Resolve, R::Corte, "P"},
         {O::Resolve, R::OutraChave, "P"}, {O::Resolve, R::OutraEmpresa, "P"}, {O::Resolve, R::CampoLongo, "P"},
         {O::Resolve, R::DataInexistente, "P"},
 

@@ -1,5 +1,6 @@
 #include "fiscaldocs/gateway/RetornoManager.h"
 #include "fiscaldocs/pos/RetornoNFCe.h"
+#include "fiscaldocs/pos/TipoNFCe.h"
 #include "platform/net/HttpClient.h"
 
 #include <gtest/gtest.h>
@@ -55,16 +56,18 @@ TEST(SituacaoRetornoNFCe, PalavrasEPassagemParaProcessamento)
             << c.situacao << " / " << c.descricao;
 }
 
-TEST(SituacaoRetornoNFCe, OQueCadaSituacaoFazNoCupom)
+// A coupon's consult line read as the lifecycle reads it for the kind.
+LeituraEdoc LeLinha(const QString &linha, TTipoEnvioNFCe tipo, const QString &chave)
 {
-    using A = AcaoSituacaoNFCe;
-    const std::pair<const char *, A> casos[] = {
-        {"A", A::Autorizar}, {"G", A::Denegar}, {"P", A::Processar}, {"D", A::DescartarEDigitar},
-        {"R", A::Digitar}, {"ENVIADA", A::Processar}, {"RECEBIDA", A::Processar}, {"REGISTRADA", A::Processar},
-        {"", A::Processar}, {"C", A::Cancelar}, {"X", A::Nada},
-    };
-    for (const auto &[s, acao] : casos)
-        EXPECT_EQ(AcaoDaSituacaoNFCe(QString::fromLatin1(s)), acao) << s;
+    const TipoNFCe t(tipo);
+    TrocaEdoc troca;
+    troca.respondeu = true;
+    troca.status = 200;
+    troca.texto = linha;
+    LeituraEdoc l = LeConsulta(troca, QStringLiteral("|"), CamposDaConsulta(t.camposConsulta()), t.aba(), PedidoDoCupom(chave),
+                               t.limites());
+    t.ajustaLeitura(l);
+    return l;
 }
 
 TEST(LeituraNFCe, CamposPelosNomesPedidos)
@@ -73,7 +76,9 @@ TEST(LeituraNFCe, CamposPelosNomesPedidos)
     const QString linha = QStringLiteral("135260000000001|") + chave + QStringLiteral("|100|Autorizado o uso da NFC-e|AUTORIZADA|1|"
                                                                          "a@b.com||17/12/2026 10:16:02|1201|1||"
                                                                          "<![CDATA[<nfeProc versao=\"4.00\"></nfeProc>]]>");
-    const TRetornoManager r = LeRetornoConsultaNFCe(linha, CamposDaConsulta(CamposConsultaNFCe), QStringLiteral("|"));
+    const LeituraEdoc lida = LeLinha(linha, TTipoEnvioNFCe::teNFCE, chave);
+    EXPECT_TRUE(lida.eh(ClasseResposta::Aceito));
+    const TRetornoManager &r = lida.retorno;
     EXPECT_EQ(r.protocolo, QStringLiteral("135260000000001"));
     EXPECT_EQ(r.chaveAcesso, chave);
     EXPECT_EQ(r.digitoChaveAcesso, QStringLiteral("6"));
@@ -85,7 +90,9 @@ TEST(LeituraNFCe, CamposPelosNomesPedidos)
 
     // The coupon's NF-e asks for no cstat: the reason is never read as a code.
     const QString semCstat = QStringLiteral("1|") + chave + QStringLiteral("|Rejeicao: Duplicidade|REJEITADA|0||||2|2|");
-    const TRetornoManager n = LeRetornoConsultaNFCe(semCstat, CamposDaConsulta(CamposConsultaNFeCupom), QStringLiteral("|"));
+    const LeituraEdoc duplicada = LeLinha(semCstat, TTipoEnvioNFCe::TeNFE, chave);
+    EXPECT_TRUE(duplicada.eh(ClasseResposta::Pendente));
+    const TRetornoManager &n = duplicada.retorno;
     EXPECT_TRUE(n.codigoRetorno.isEmpty());
     EXPECT_EQ(n.descricaoRetorno, QStringLiteral("Rejeicao: Duplicidade"));
     EXPECT_EQ(n.situacao, QStringLiteral("P"));
@@ -157,15 +164,6 @@ TEST(ResultadoDoEnvio, ExceptionNaDescricaoEContingencia)
     EXPECT_FALSE(EnvioContaComoEmitido(QString(), QStringLiteral("D"), 1));
     EXPECT_TRUE(EnvioContaComoEmitido(QString(), QStringLiteral("P"), 9));
     EXPECT_TRUE(ErroStandBy(QStringLiteral("espdmannfcestandbyexception")));
-    EXPECT_TRUE(ResolveSemDocumentoNoGateway(QStringLiteral("EspdManNFCeHandleNotFoundException x")));
-    EXPECT_TRUE(ResolveSemDocumentoNoGateway(QStringLiteral("EspdManNFeHandleNotFoundException x")));
-    EXPECT_FALSE(ResolveSemDocumentoNoGateway(QStringLiteral("O ManagerEdoc está em modo de contingência")));
-    EXPECT_FALSE(ResolveSemDocumentoNoGateway(QStringLiteral("EspdManNFCeStandByException")));
-    EXPECT_FALSE(ResolveSemDocumentoNoGateway(QStringLiteral("O servidor respondeu 504")));
-    for (const char *s : {"", "R", "ENVIADA", "RECEBIDA", "REGISTRADA"})
-        EXPECT_FALSE(SituacaoDoResolveAplicada(QString::fromLatin1(s))) << s;
-    for (const char *s : {"A", "G", "P", "D", "C"})
-        EXPECT_TRUE(SituacaoDoResolveAplicada(QString::fromLatin1(s))) << s;
     EXPECT_TRUE(RejeicaoLiberaContingencia(QStringLiteral("Rejeicao: Data-Hora de Emissao atrasada")));
     EXPECT_FALSE(RejeicaoLiberaContingencia(QStringLiteral("Rejeicao: Duplicidade")));
 }
@@ -290,35 +288,10 @@ TEST(InutilizacaoNFCe, RespostasExibidas)
               QStringLiteral("Inutilizacao de numero homologado|x"));
 }
 
-// The cancellation's reply decides: accepted, refused, or nothing told
-// (the consult then says); a request that never left changed nothing.
-TEST(CancelamentoNFCe, ODesfechoPelaResposta)
+// The SAT's cancellation raises when its request never left (nothing then
+// changed); any other failure may come after the SAT acted.
+TEST(CancelamentoSAT, PedidoQueNaoSaiu)
 {
-    using D = DesfechoCancelamento;
-    const std::pair<const char *, D> casos[] = {
-        {"135260000000001|135|Evento registrado e vinculado a NF-e", D::Aceito},
-        {"135260000000001|155|Cancelamento homologado fora de prazo", D::Aceito},
-        {"135260000000001|101|Cancelamento de NF-e homologado\r\n", D::Aceito},
-        {"|501|Rejeicao: Prazo de cancelamento superior ao previsto na Legislacao", D::Recusado},
-        {"|573|Rejeicao: Duplicidade de evento", D::Desconhecido},
-        {"|218|NF-e ja esta cancelada na base de dados da SEFAZ", D::Desconhecido},
-        {"|105|Lote em processamento", D::Desconhecido},
-        {"", D::Desconhecido},
-        {"<html><body>504 Gateway Time-out</body></html>", D::Desconhecido},
-        {"OK|Aguarde|processando", D::Desconhecido},
-    };
-    for (const auto &[resposta, desfecho] : casos)
-        EXPECT_EQ(DesfechoDaRespostaCancelamento(QString::fromUtf8(resposta), QStringLiteral("|")), desfecho) << resposta;
-    EXPECT_EQ(DesfechoDaRespostaCancelamento(QStringLiteral("1|135|x"), QString()), D::Desconhecido);
-
-    // Only the gateway's own error reply refuses; a page that holds the word does not.
-    EXPECT_TRUE(RespostaDeErroDoGateway(QStringLiteral("EXCEPTION|EspdManNFCeException|Falha"), QStringLiteral("|")));
-    EXPECT_TRUE(RespostaDeErroDoGateway(QStringLiteral("  exception|EspdManNFCeHandleNotFoundException|x\r\n"), QStringLiteral("|")));
-    EXPECT_FALSE(RespostaDeErroDoGateway(QStringLiteral("<html><pre>java.net.SocketTimeoutException</pre></html>"),
-                                         QStringLiteral("|")));
-    EXPECT_FALSE(RespostaDeErroDoGateway(QStringLiteral("EXCEPTION|<b>Erro interno</b>"), QStringLiteral("|")));
-    EXPECT_FALSE(RespostaDeErroDoGateway(QStringLiteral("1|135|Evento registrado"), QStringLiteral("|")));
-
     using K = HttpTransportError::Kind;
     EXPECT_TRUE(PedidoNaoSaiu(HttpTransportError(K::ConnectionRefused, QStringLiteral("x"), {})));
     EXPECT_TRUE(PedidoNaoSaiu(HttpTransportError(K::HostNotFound, QStringLiteral("x"), {})));

@@ -373,10 +373,12 @@ TEST_F(OperacoesSATTeste, CancelamentoSoDeAutorizadoComAJustificativaDoCaixa)
     EXPECT_EQ(sat.cupom(u"2"_qs).status, u"07000"_qs);
     EXPECT_FALSE(sessaoPDV->InTransaction());
 
-    // Refused by the SAT: rolled back, still authorised.
-    executa(u"UPDATE kavro_pdv.cupom SET situacao = 'A', chave_acesso = 'CFe999' WHERE id_cupom = 2"_qs);
-    ops.CancelarCFe(2, QString(), u"De novo"_qs, &fita, u"ANA"_qs, TTipoEnvioNFCe::TeCFE);
-    EXPECT_EQ(cupom(2, u"situacao"_qs), u"A"_qs);
+    // Refused by the SAT, whose query says issued: rolled back, still authorised.
+    ASSERT_TRUE(ops.EnviarNFCe(3, &fita, normal(), TTipoEnvioNFCe::TeCFE));
+    executa(u"UPDATE kavro_pdv.cupom SET chave_acesso = 'CFe999' WHERE id_cupom = 3"_qs);
+    ops.CancelarCFe(3, QString(), u"De novo"_qs, &fita, u"ANA"_qs, TTipoEnvioNFCe::TeCFE);
+    EXPECT_EQ(cupom(3, u"situacao"_qs), u"A"_qs);
+    EXPECT_EQ(cupom(3, u"(cancelamento_motivo IS NULL)::int"_qs), u"1"_qs);
     EXPECT_TRUE(fita.procura(u"   \r Problema ao Cancelar CFe pelo SAT. \r07098: |Cupom não encontrado para cancelamento"_qs));
 }
 
