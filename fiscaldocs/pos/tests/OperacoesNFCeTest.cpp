@@ -4,6 +4,7 @@
 #include "fiscaldocs/pos/tests/FitaTeste.h"
 
 #include "platform/types/Exception.h"
+#include "fiscaldocs/gateway/tests/TabelaCicloEdoc.h"
 #include "fiscaldocs/pos/tests/RespostasDoPar.h"
 #include "testsupport/StandInGateway.h"
 
@@ -946,6 +947,97 @@ TEST_F(OperacoesNFCeTeste, CicloDoCupomPorOperacaoERespostaDoGateway)
         if (fim == u"C"_qs) {
             EXPECT_EQ(cupom(1, u"cancelamento_motivo"_qs), u"Cliente desistiu"_qs);
             EXPECT_EQ(cupom(1, u"situacao_ws_offline"_qs), u"P"_qs);
+        }
+    }
+}
+
+} // namespace
+
+// --- The coupon's kinds in the lifecycle's one table -------------------------------------------
+
+namespace {
+
+using namespace ciclo_edoc;
+
+// The NFC-e and the coupon's NF-e as rows of the table every kind answers
+// (fiscaldocs/gateway/tests/TabelaCicloEdoc.h), through the till's own
+// operations. The till has no consult that stores (its re-send resolves,
+// CicloDoCupomPorOperacaoERespostaDoGateway) nor a discard that moves the
+// coupon.
+class CenarioCupom : public CenarioCiclo
+{
+public:
+    // `sql` runs a statement on the test's database, `coluna` reads a column of a coupon.
+    CenarioCupom(std::function<void(const QString &)> sql, std::function<QString(int, const QString &)> coluna,
+                 TOperacoesNFCe &ops, TTipoEnvioNFCe tipo, int id)
+        : sql_(std::move(sql)), coluna_(std::move(coluna)), ops_(ops), tipo_(tipo), id_(id)
+    {
+    }
+    QString nome() const override { return EspecieNFCe(tipo_) + QStringLiteral(" do cupom"); }
+    QString pasta() const override { return PastaNFCe(tipo_); }
+    bool tem(Acao acao) const override
+    {
+        return acao == Acao::Envio || acao == Acao::Resolve || acao == Acao::Cancelamento;
+    }
+    int prepara(Acao acao, Guardado guardado, StandInGateway &gateway) override
+    {
+        executa(u"UPDATE kavro_pdv.cupom SET situacao = 'D', numero_protocolo = NULL, data_autorizacao = NULL,"
+                " cancelamento_data = NULL, cancelamento_motivo = NULL, cancelamento_user = NULL,"
+                " cancelamento_protocolo = NULL, situacao_ws_offline = NULL WHERE id_cupom = %1"_qs.arg(id_));
+        if (acao == Acao::Resolve) {
+            if (guardado == Guardado::Autorizado)
+                gateway.guardaDocumentoAutorizado(pasta(), chave(id_));
+            executa(u"UPDATE kavro_pdv.cupom SET situacao = 'P' WHERE id_cupom = %1"_qs.arg(id_));
+        } else if (acao == Acao::Cancelamento) {
+            ops_.EnviarNFCe(id_, nullptr, {1, u"Normal"_qs, QString()}, tipo_);
+        }
+        return id_;
+    }
+    QString chave(int id) override { return coluna_(id, u"chave_acesso"_qs); }
+    QString situacao(int id) override { return coluna_(id, u"situacao"_qs); }
+    void executa(Acao acao, int id) override
+    {
+        switch (acao) {
+        case Acao::Envio:
+            ops_.EnviarNFCe(id, nullptr, {1, u"Normal"_qs, QString()}, tipo_);
+            break;
+        case Acao::Resolve:
+            ops_.ResolverNFCe(id, chave(id), nullptr, tipo_);
+            break;
+        case Acao::Cancelamento:
+            try {
+                ops_.CancelarNFCe(id, chave(id), u"Cliente desistiu"_qs, nullptr, u"ANA"_qs, tipo_);
+            } catch (const Abort &) {
+            }
+            break;
+        default:
+            break;
+        }
+    }
+
+private:
+    void executa(const QString &sql) { sql_(sql); }
+
+    std::function<void(const QString &)> sql_;
+    std::function<QString(int, const QString &)> coluna_;
+    TOperacoesNFCe &ops_;
+    TTipoEnvioNFCe tipo_;
+    int id_;
+};
+
+TEST_F(OperacoesNFCeTeste, OsTiposDoCupomNaTabelaDoCiclo)
+{
+    for (const auto &[tipo, id] : {std::pair{TTipoEnvioNFCe::teNFCE, 1}, std::pair{TTipoEnvioNFCe::TeNFE, 3}}) {
+        for (const CasoCiclo &caso : CasosComuns()) {
+            StandInGateway g{{Grupo, Usuario, Senha}};
+            executa(u"UPDATE kavro_pdv.parametros SET edoc_porta = %1 WHERE codigo_empresa = 1"_qs.arg(g.port()));
+            TOperacoesNFCe op;
+            op.abreArquivo = [](const QString &) { return true; };
+            op.imprimeArquivo = [](const QString &) { return true; };
+            op.setarParametrosEDocNFCe(1, TTipoConexao::tcDBE, 1, TOrigemEnvio_Log::oePDV);
+            CenarioCupom cenario([this](const QString &sql) { executa(sql); },
+                                 [this](int cupomId, const QString &coluna) { return cupom(cupomId, coluna); }, op, tipo, id);
+            ConfereCaso(cenario, g, caso);
         }
     }
 }
