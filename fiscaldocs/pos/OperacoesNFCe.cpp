@@ -701,6 +701,43 @@ DateTime TOperacoesNFCe::fDataServidor()
 
 // --- Follow-up ---------------------------------------------------------------------------------
 
+QString TOperacoesNFCe::cancelaNoSAT(double idCupom, const QString &chave, const CancelamentoEdoc &cancelamento, FitaNFCe *fita,
+                                     std::unique_ptr<TSAT> &clienteSat, QString &motivo)
+{
+    // The SAT's cancellation by the same state rules as the gateway's: the
+    // coupon in P with the clerk's date, reason and user; the SAT's
+    // acceptance is C; else its query's C is C, its A after the SAT's
+    // refusal is A again; anything else P, for the re-send.
+    TipoCFe(BaseDadosPDV).reservaCancelamento(static_cast<int>(idCupom), cancelamento);
+    clienteSat = std::make_unique<TSAT>(idCupom, tipoConexao_);
+    const TRetornoManager cfe = clienteSat->CancelarCFESAT(chave, QStringLiteral("Cancelamento da CFe."));
+    const auto log = [&](const QString &texto, int cor) { linha(fita, idCupom, QStringLiteral("   ") + texto, cor, true); };
+    motivo = cfe.descricaoRetorno;
+    if (cfe.situacao == QLatin1String("C")) {
+        LeituraEdoc aceita;
+        aceita.classe = ClasseResposta::Aceito;
+        aceita.retorno = cfe;
+        return clienteSat->aplica(OperacaoEdoc::Cancelamento, aceita, cancelamento.usuario, log).situacao;
+    }
+    LeituraEdoc consulta;
+    try {
+        consulta.retorno = clienteSat->consultaSemGravar();
+        consulta.classe = consulta.retorno.situacao.isEmpty() ? ClasseResposta::Pendente : ClasseResposta::Aceito;
+    } catch (const std::exception &e) {
+        motivo += QStringLiteral("\r") + clienteSat->semSegredos(QString::fromUtf8(e.what()));
+    }
+    LeituraEdoc evento;
+    evento.classe = cfe.codigoRetorno.isEmpty() ? ClasseResposta::Desconhecido : ClasseResposta::Recusado;
+    evento.retorno = cfe;
+    evento.motivo = motivo;
+    const QString segundo = consulta.eh(ClasseResposta::Aceito) ? consulta.retorno.situacao : QString();
+    if (segundo == QLatin1String("C"))
+        return clienteSat->aplica(OperacaoEdoc::Consulta, consulta, cancelamento.usuario, log).situacao;
+    if (segundo != QLatin1String("A") || !evento.eh(ClasseResposta::Recusado))
+        evento.classe = ClasseResposta::Desconhecido;
+    return clienteSat->aplica(OperacaoEdoc::Cancelamento, evento, cancelamento.usuario, log).situacao;
+}
+
 void TOperacoesNFCe::CancelarNFCe(double idCupom, const QString &chave, const QString &justificativa, FitaNFCe *fita,
                                   const QString &usuario, TTipoEnvioNFCe tipo)
 {
@@ -735,6 +772,8 @@ void TOperacoesNFCe::CancelarNFCe(double idCupom, const QString &chave, const QS
         if (fechamento->Fields(0).AsInteger() > 0)
             throw Exception(QStringLiteral("Fechamento de caixa já realizado."));
         const QString data = FormatDateTime(QStringLiteral("dd/mm/yyyy hh:nn:ss"), fDataServidor());
+        QString situacao;
+        QString motivo;
         if (!sat) {
             // The lifecycle's cancellation: the coupon in P with the clerk's
             // date, reason and user, the event posted, the consult after it;
@@ -746,75 +785,20 @@ void TOperacoesNFCe::CancelarNFCe(double idCupom, const QString &chave, const QS
                                                       {QStringLiteral("CNPJ"), parametro("cnpj")},
                                                       {QStringLiteral("Grupo"), parametro("edoc_grupo")}},
                                                      CancelamentoEdoc{justificativa, usuario, data});
-            const QString motivo = d.leitura.retorno.descricaoRetorno.trimmed().isEmpty() ? d.leitura.motivo
-                                                                                          : d.leitura.retorno.descricaoRetorno;
-            if (d.situacao == QLatin1String("A")) {
-                // Refused: the coupon as it was, its old reason and date too.
-                marcacao.reset();
-                if (propria)
-                    pdv.Rollback();
-                linha(fita, idCupom, QStringLiteral("   ") + motivo, CorLogFalha, true);
-            } else {
-                // The gateway holds (or may hold) the cancellation: what this
-                // step wrote is committed at once, a caller's transaction with it.
-                marcacao->Release();
-                pdv.Commit();
-                if (d.situacao == QLatin1String("C")) {
-                    linha(fita, idCupom, QStringLiteral("   Evento Registrado e Vinculado a ") + especie + u'!', CorLogSucesso,
-                          true);
-                } else {
-                    linha(fita, idCupom, QStringLiteral("   ") + motivo, CorLogFalha, true);
-                    linha(fita, idCupom, CancelamentoNaoConfirmado, CorLogFalha, true);
-                }
-            }
-            linha(fita, idCupom, SeparadorFita, CorLogPasso, false);
-            return;
-        }
-        // The SAT's cancellation by the same state rules as the gateway's: the
-        // coupon in P with the clerk's date, reason and user; the SAT's
-        // acceptance is C; else its query's C is C, its A after the SAT's
-        // refusal is A again; anything else P, for the re-send.
-        TipoCFe(BaseDadosPDV).reservaCancelamento(static_cast<int>(idCupom), CancelamentoEdoc{justificativa, usuario, data});
-        clienteSat = std::make_unique<TSAT>(idCupom, tipoConexao_);
-        const TRetornoManager cfe = clienteSat->CancelarCFESAT(chaveCupom, QStringLiteral("Cancelamento da CFe."));
-        const auto log = [&](const QString &texto, int cor) { linha(fita, idCupom, QStringLiteral("   ") + texto, cor, true); };
-        QString situacao = QStringLiteral("P");
-        QString motivo = cfe.descricaoRetorno;
-        if (cfe.situacao == QLatin1String("C")) {
-            LeituraEdoc aceita;
-            aceita.classe = ClasseResposta::Aceito;
-            aceita.retorno = cfe;
-            situacao = clienteSat->aplica(OperacaoEdoc::Cancelamento, aceita, usuario, log).situacao;
+            situacao = d.situacao;
+            motivo = d.leitura.retorno.descricaoRetorno.trimmed().isEmpty() ? d.leitura.motivo : d.leitura.retorno.descricaoRetorno;
         } else {
-            LeituraEdoc consulta;
-            try {
-                consulta.retorno = clienteSat->consultaSemGravar();
-                consulta.classe = consulta.retorno.situacao.isEmpty() ? ClasseResposta::Pendente : ClasseResposta::Aceito;
-            } catch (const std::exception &e) {
-                motivo += QStringLiteral("\r") + clienteSat->semSegredos(QString::fromUtf8(e.what()));
-            }
-            LeituraEdoc evento;
-            evento.classe = cfe.codigoRetorno.isEmpty() ? ClasseResposta::Desconhecido : ClasseResposta::Recusado;
-            evento.retorno = cfe;
-            evento.motivo = motivo;
-            const QString segundo = consulta.eh(ClasseResposta::Aceito) ? consulta.retorno.situacao : QString();
-            if (segundo == QLatin1String("C"))
-                situacao = clienteSat->aplica(OperacaoEdoc::Consulta, consulta, usuario, log).situacao;
-            else if (segundo == QLatin1String("A") && evento.eh(ClasseResposta::Recusado))
-                situacao = clienteSat->aplica(OperacaoEdoc::Cancelamento, evento, usuario, log).situacao;
-            else {
-                evento.classe = ClasseResposta::Desconhecido;
-                situacao = clienteSat->aplica(OperacaoEdoc::Cancelamento, evento, usuario, log).situacao;
-            }
+            situacao = cancelaNoSAT(idCupom, chaveCupom, CancelamentoEdoc{justificativa, usuario, data}, fita, clienteSat, motivo);
         }
         if (situacao == QLatin1String("A")) {
-            // Not cancelled at the SAT: the coupon as it was, its old reason and date too.
+            // Refused: the coupon as it was, its old reason and date too.
             marcacao.reset();
             if (propria)
                 pdv.Rollback();
             linha(fita, idCupom, QStringLiteral("   ") + motivo, CorLogFalha, true);
         } else {
-            // The SAT holds (or may hold) the cancellation: committed at once.
+            // The peer holds (or may hold) the cancellation: what this step
+            // wrote is committed at once, a caller's transaction with it.
             marcacao->Release();
             pdv.Commit();
             if (situacao == QLatin1String("C")) {

@@ -118,6 +118,10 @@ private:
     // Typing to processing, checked by the database: false when the coupon
     // was not in typing (another till took it, or it was issued).
     bool reservaEnvio(double idCupom);
+    // The SAT's cancellation of a coupon in A (raising while it is not):
+    // the situation it ends in, and what the fita shows of the SAT's answer.
+    QString cancelaNoSAT(double idCupom, const QString &chave, const CancelamentoEdoc &cancelamento, FitaNFCe *fita,
+                         std::unique_ptr<TSAT> &clienteSat, QString &motivo);
     // The coupon's document as a kind of the one lifecycle, and that
     // lifecycle over the till's gateway client, its lines on the fita.
     TipoNFCe &tipoDe(TTipoEnvioNFCe tipo);

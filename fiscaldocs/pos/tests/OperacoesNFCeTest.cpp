@@ -76,6 +76,16 @@ protected:
                 lista << r;
         return lista;
     }
+    // Operations of their own on a gateway of the cell's own (a table's cell).
+    std::unique_ptr<TOperacoesNFCe> operacoesNoGateway(const StandInGateway &g)
+    {
+        executa(u"UPDATE kavro_pdv.parametros SET edoc_porta = %1 WHERE codigo_empresa = 1"_qs.arg(g.port()));
+        auto op = std::make_unique<TOperacoesNFCe>();
+        op->abreArquivo = [](const QString &) { return true; };
+        op->imprimeArquivo = [](const QString &) { return true; };
+        op->setarParametrosEDocNFCe(1, TTipoConexao::tcDBE, 1, TOrigemEnvio_Log::oePDV);
+        return op;
+    }
     void autoriza(int id)
     {
         ASSERT_TRUE(ops->EnviarNFCe(id, nullptr, normal(), TTipoEnvioNFCe::teNFCE));
@@ -766,11 +776,8 @@ TEST_F(OperacoesNFCeTeste, CicloDoCupomPorOperacaoERespostaDoGateway)
                 " cancelamento_data = NULL, cancelamento_motivo = NULL, cancelamento_user = NULL,"
                 " cancelamento_protocolo = NULL, situacao_ws_offline = NULL WHERE id_cupom = 1"_qs);
         StandInGateway g{{Grupo, Usuario, Senha}};
-        executa(u"UPDATE kavro_pdv.parametros SET edoc_porta = %1 WHERE codigo_empresa = 1"_qs.arg(g.port()));
-        TOperacoesNFCe op;
-        op.abreArquivo = [](const QString &) { return true; };
-        op.imprimeArquivo = [](const QString &) { return true; };
-        op.setarParametrosEDocNFCe(1, TTipoConexao::tcDBE, 1, TOrigemEnvio_Log::oePDV);
+        const std::unique_ptr<TOperacoesNFCe> operacoes = operacoesNoGateway(g);
+        TOperacoesNFCe &op = *operacoes;
         const auto envia = [&] { op.EnviarNFCe(1, nullptr, normal(), TTipoEnvioNFCe::teNFCE); };
         const bool semDocumento = c.resposta == R::NaoMantida;
 
@@ -1030,13 +1037,9 @@ TEST_F(OperacoesNFCeTeste, OsTiposDoCupomNaTabelaDoCiclo)
     for (const auto &[tipo, id] : {std::pair{TTipoEnvioNFCe::teNFCE, 1}, std::pair{TTipoEnvioNFCe::TeNFE, 3}}) {
         for (const CasoCiclo &caso : CasosComuns()) {
             StandInGateway g{{Grupo, Usuario, Senha}};
-            executa(u"UPDATE kavro_pdv.parametros SET edoc_porta = %1 WHERE codigo_empresa = 1"_qs.arg(g.port()));
-            TOperacoesNFCe op;
-            op.abreArquivo = [](const QString &) { return true; };
-            op.imprimeArquivo = [](const QString &) { return true; };
-            op.setarParametrosEDocNFCe(1, TTipoConexao::tcDBE, 1, TOrigemEnvio_Log::oePDV);
+            const std::unique_ptr<TOperacoesNFCe> op = operacoesNoGateway(g);
             CenarioCupom cenario([this](const QString &sql) { executa(sql); },
-                                 [this](int cupomId, const QString &coluna) { return cupom(cupomId, coluna); }, op, tipo, id);
+                                 [this](int cupomId, const QString &coluna) { return cupom(cupomId, coluna); }, *op, tipo, id);
             ConfereCaso(cenario, g, caso);
         }
     }
