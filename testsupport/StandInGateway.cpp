@@ -886,6 +886,10 @@ public:
             if (!valor.isEmpty())
                 return valor;
         QMutexLocker trava(&mutex);
+        // The NFS-e module's resolve, discard and consult by its handle.
+        for (const QString &handle : {formulario.value(QStringLiteral("handle")), filtro.value(QStringLiteral("handle"))})
+            if (const Documento *d = porHandle(handle))
+                return d->chave;
         return ultimasRecebidas.value(0);
     }
 

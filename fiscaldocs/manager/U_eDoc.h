@@ -338,9 +338,15 @@ public:
     void completarNFeCancelada(int idNota, const QString &chave, const QString &protocolo, const QString &documento);
     // After a refused one: the gateway's situation of the note ("A", "C",
     // other; empty when the consult failed) and the note set to match.
-    QString situacaoAposRecusa(bool nfse, const QString &chave, int idNota, const QString &documento);
+    QString situacaoAposRecusa(const QString &chave, int idNota, const QString &documento);
     void guardarCancelamentoPendente(int idNota, const NotaCancelamento &nota);
-    TRetornoManager consultarCancelamentoNFSe(int idNota);
+    // On the NFS-e tab, an authorised invoice (held by this session) through
+    // the NFS-e's lifecycle: P only from A with the clerk's justification
+    // kept, the gateway's cancellation, C with the cancellation window's data
+    // when the gateway holds it cancelled, A when it refused and its consult
+    // says A, else P for Resolve. `naoAutorizada`: the refusal of an invoice
+    // another clerk took first.
+    void cancelarNFSe(int idNota, const NotaCancelamento &nota, const QString &naoAutorizada);
     // The cancelled note written with its cancellation XML; `cancelarNoBanco`
     // runs the database cancellation first (a note found cancelled by a
     // consult; an explicit cancellation has run it already).
@@ -693,20 +699,11 @@ public:
     void enviarNFSe(Query &selecionadas);
     // One batch: each invoice refused when another of the company uses
     // its RPS number, held and set to P (given back to D when the batch
-    // stops before it is posted); each reply line applied only to an
-    // invoice of the batch, any other told in red.
+    // stops before it is posted), its RPS in the layout of the company's
+    // city; the post and its reply are the NFS-e's lifecycle's
+    // (fiscaldocs/nfse/CicloNFSe.h).
     void enviarLoteNFSe(Query &selecionadas);
     void recusarRpsEmUso(int idNota);
-    static QString RetornoNFSeForaDoLote(const TRetornoManager &retorno);
-    // The RPS of one invoice into nota.NFe (stored in arquivo_tx2).
-    void gerarNFSe(TNFe &rNFe);
-    TRetornoManager lerRetornoNFSe(const QString &linha);
-    void aplicarRetornoNFSe(const TRetornoManager &retorno);
-    void descartarNFSe(int idNota);
-    QString consultarHandleNFSe(int idNota);
-    QString consultarNFSePorHandle(const QString &handle);
-    QString consultarNFSePorIntegracao(int idNota);
-    QString consultarNFSePorRps(const QString &numero, const QString &serie);
     void resolverNFSe(Query &selecionadas);
     void resolverListaNFSe(Query &selecionadas);
     void atualizarStatusNFSe();

@@ -36,10 +36,6 @@ QString parametro(ClienteEdoc &cliente, const char *coluna)
     return p.Active() && !p.IsEmpty() ? p.FieldByName(QString::fromLatin1(coluna)).AsString() : QString();
 }
 
-// The NFS-e's consult by its integration id after a refused cancellation:
-// the situation and the cancellation protocol and date.
-const char *const CamposConsultaNFSe = "situacao,nprotcanc,motivo,dtCancelamento";
-
 } // namespace
 
 void TF_eDoc::dadosCancelamento(const QString &justificativa, const QString &motivo, int reimprime, int id_recepcao_produto,
@@ -180,6 +176,8 @@ void TF_eDoc::cancelarNFe(const QString &chave, int idNota)
     TravaDocumentosEdoc trava(TabelaNotaFiscal);
     if (!tomarDocumento(trava, idNota, (abaNFSeAtiva() ? QStringLiteral("NFSe ") : QStringLiteral("NFe ")) + nota.numero))
         return;
+    if (abaNFSeAtiva())
+        return cancelarNFSe(idNota, nota, naoAutorizada);
     // Another clerk cancelling the same note took it first.
     try {
         reservarNFeParaCancelamento(idNota);
@@ -194,8 +192,7 @@ void TF_eDoc::cancelarNFe(const QString &chave, int idNota)
         devolverNFeAutorizada(idNota);
         return;
     }
-    const bool nfse = abaNFSeAtiva();
-    const QString documento = (nfse ? QStringLiteral("NFSe ") : QStringLiteral("NFe ")) + nota.numero;
+    const QString documento = QStringLiteral("NFe ") + nota.numero;
     Database &base = *Database::FindDatabase(QStringLiteral("Data_Base"));
     ClienteEdoc::PedidoCancelamento pedido;
     bool enviado = false;
@@ -206,27 +203,19 @@ void TF_eDoc::cancelarNFe(const QString &chave, int idNota)
         exibirLog(QStringLiteral("Carregando dados Cancelamento..."), clBlack);
         exibirLog(QStringLiteral("Recebendo Retorno..."), clBlack);
         enviado = true;
-        pedido = nfse ? cliente.pedeCancelamento(QStringLiteral("/ManagerAPIWeb/nfse/cancela"),
-                                                 {{QStringLiteral("NomeCidade"), parametro(cliente, "cidade")},
-                                                  {QStringLiteral("SerieRPS"), nota.serie},
-                                                  {QStringLiteral("NumRPS"), nota.numero},
-                                                  {QStringLiteral("IDIntegracao"), QString::number(idNota)},
-                                                  {QStringLiteral("CNPJ"), parametro(cliente, "cnpj")},
-                                                  {QStringLiteral("Grupo"), parametro(cliente, "grupo")}},
-                                                 CodigosCancelamentoAceito())
-                      : cliente.pedeCancelamento(QStringLiteral("/ManagerAPIWeb/nfe/cancela"),
-                                                 {{QStringLiteral("ChaveNota"), chave},
-                                                  {QStringLiteral("Justificativa"), vDadosCancelamento.justificativa},
-                                                  {QStringLiteral("CNPJ"), parametro(cliente, "cnpj")},
-                                                  {QStringLiteral("Grupo"), parametro(cliente, "grupo")}},
-                                                 CodigosCancelamentoAceito());
+        pedido = cliente.pedeCancelamento(QStringLiteral("/ManagerAPIWeb/nfe/cancela"),
+                                          {{QStringLiteral("ChaveNota"), chave},
+                                           {QStringLiteral("Justificativa"), vDadosCancelamento.justificativa},
+                                           {QStringLiteral("CNPJ"), parametro(cliente, "cnpj")},
+                                           {QStringLiteral("Grupo"), parametro(cliente, "grupo")}},
+                                          CodigosCancelamentoAceito());
         // Accepted: the cancellation is the gateway's, so it is kept at once,
         // before any follow-up request that could fail.
         if (pedido.desfecho == ClienteEdoc::DesfechoCancelamento::Aceito) {
             if (const QString recusa = RecusaTamanhoProtocolo(QStringLiteral("número do protocolo de cancelamento"), pedido.lido.protocolo);
                 !recusa.isEmpty())
                 throw Exception(recusa);
-            gravarNFeCancelada(idNota, nfse ? QString() : pedido.lido.protocolo, agoraNoServidor(), QString());
+            gravarNFeCancelada(idNota, pedido.lido.protocolo, agoraNoServidor(), QString());
             transacao.Commit();
         }
     } catch (const std::exception &e) {
@@ -241,18 +230,16 @@ void TF_eDoc::cancelarNFe(const QString &chave, int idNota)
     }
     switch (pedido.desfecho) {
     case ClienteEdoc::DesfechoCancelamento::Aceito:
-        vDadosCancelamento.resultadoNFe = nfse ? QStringLiteral("Cancelamento de NFSe feito com sucesso!") : pedido.mensagem;
-        if (!nfse) {
-            completarNFeCancelada(idNota, chave, pedido.lido.protocolo, documento);
-            GanchosEnvioNFe().cancelamentoNota(idNota);
-        }
+        vDadosCancelamento.resultadoNFe = pedido.mensagem;
+        completarNFeCancelada(idNota, chave, pedido.lido.protocolo, documento);
+        GanchosEnvioNFe().cancelamentoNota(idNota);
         exibirLog(QString(), clGreen);
         exibirLog(vDadosCancelamento.resultadoNFe, clGreen);
         break;
     case ClienteEdoc::DesfechoCancelamento::Recusado: {
         // The gateway's own situation of the note decides what it is now.
         vDadosCancelamento.resultadoNFe = pedido.mensagem;
-        const QString situacao = situacaoAposRecusa(nfse, chave, idNota, documento);
+        const QString situacao = situacaoAposRecusa(chave, idNota, documento);
         if (situacao != QStringLiteral("A") && situacao != QStringLiteral("C"))
             guardarCancelamentoPendente(idNota, nota);
         // An error reply ends the run as every error of the cancellation does.
@@ -319,11 +306,11 @@ void TF_eDoc::completarNFeCancelada(int idNota, const QString &chave, const QStr
     }
 }
 
-QString TF_eDoc::situacaoAposRecusa(bool nfse, const QString &chave, int idNota, const QString &documento)
+QString TF_eDoc::situacaoAposRecusa(const QString &chave, int idNota, const QString &documento)
 {
     TRetornoManager consulta;
     try {
-        consulta = nfse ? consultarCancelamentoNFSe(idNota) : cliente.consultarNFePorChave(chave, idNota);
+        consulta = cliente.consultarNFePorChave(chave, idNota);
         if (consulta.situacao == QStringLiteral("A")) {
             devolverNFeAutorizada(idNota);
         } else if (consulta.situacao == QStringLiteral("C")) {
@@ -340,20 +327,6 @@ QString TF_eDoc::situacaoAposRecusa(bool nfse, const QString &chave, int idNota,
         return QString();
     }
     return consulta.situacao;
-}
-
-TRetornoManager TF_eDoc::consultarCancelamentoNFSe(int idNota)
-{
-    const QString consulta = cliente.Get(QStringLiteral("/ManagerAPIWeb/nfse/consulta"),
-                                         {{QStringLiteral("limite"), QStringLiteral("1")},
-                                          {QStringLiteral("Campos"), QString::fromLatin1(CamposConsultaNFSe)},
-                                          {QStringLiteral("Filtro"), QStringLiteral("idintegracao=") + QString::number(idNota)}});
-    cliente.validaException(consulta);
-    TRetornoManager retorno;
-    const QString linha = consulta.section(u'\n', 0, 0).remove(u'\r');
-    if (!linha.trimmed().isEmpty())
-        retorno = LeLinhaRetorno(linha, CamposDaConsulta(QString::fromLatin1(CamposConsultaNFSe)), cliente.delimitador(), AbaEdoc::NFSe);
-    return retorno;
 }
 
 QString TF_eDoc::xmlCancelamentoNFe(const QString &chave)

@@ -1,18 +1,18 @@
 // The NFS-e row of the manager: the entry for service invoices, their
-// selection, the batch send with its reply handling (the verification key
-// window for each RPS, the gateway's resolve and consult), the resolve with
-// its two consults, the discard at the gateway, the status refresh and the
-// e-mail re-sending.
+// selection, the batch built and handed to the NFS-e's lifecycle
+// (fiscaldocs/nfse/CicloNFSe.h: the post, the reply line by line, the key
+// window, the gateway's resolve, the consults, the discard), the resolve of
+// each invoice through it, the status refresh and the e-mail re-sending.
 
 #include "fiscaldocs/manager/U_eDoc.h"
 
 #include "fiscaldocs/gateway/RotinasEdoc.h"
 #include "fiscaldocs/manager/ModoEmissao.h"
 #include "fiscaldocs/manager/U_eDocNFSeSQL.h"
+#include "fiscaldocs/nfe/CancelamentoNFe.h"
 #include "fiscaldocs/nfe/GanchosNFe.h"
 #include "fiscaldocs/nfe/SituacaoNFe.h"
-#include "fiscaldocs/nfse/RetornoNFSe.h"
-#include "fiscaldocs/nfse/TX2NFSe.h"
+#include "fiscaldocs/nfse/CicloNFSe.h"
 #include "foundation/ConsultaSQL.h"
 #include "foundation/U_KAVRO.h"
 #include "platform/db/Query.h"
@@ -20,47 +20,23 @@
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/RichEdit.h"
 
-#include <QRegularExpression>
 #include <QScopeGuard>
 
 namespace U_eDoc {
 
 namespace {
 
-// The town the gateway's NFS-e module is told in its resolve and discard
-// requests, whatever the company's city.
-const QString CidadeResolve = QStringLiteral("TorvelaSP");
-const QString CidadeDescarte = QStringLiteral("Torvela");
-
-QList<QPair<QString, QString>> consultaNFSe(const QString &visao, const QString &filtro)
-{
-    return {{QStringLiteral("Campos"), QString::fromLatin1(CamposConsultaNFSe)}, {visao, QStringLiteral("TspdNFSe")},
-            {QStringLiteral("Filtro"), filtro}};
-}
-
-// The reply's lines as sent; only the trailing empty ones dropped, since a
-// line that starts with the delimiter ends the reading.
-QStringList linhasDoEnvio(const QString &resposta)
-{
-    QStringList linhas = resposta.split(QRegularExpression(QStringLiteral("\r\n|\n")));
-    while (!linhas.isEmpty() && linhas.last().trimmed().isEmpty())
-        linhas.removeLast();
-    return linhas;
-}
-
-// A consult answered with nothing at all (a front proxy's empty 200) tells
-// neither that the gateway holds the invoice nor that it does not.
-QString TextoConsultaVazia(const QString &numero)
-{
-    return QStringLiteral("NFSe ") + numero
-           + QStringLiteral(": a consulta ao Manager e-Doc voltou vazia, sem dizer a situação da nota; ela continua em "
-                            "processamento. Resolva-a novamente mais tarde.");
-}
-
 QString cnpjEmpresa(ClienteEdoc &cliente)
 {
     Query &p = cliente.Q_Parametros();
     return p.Active() && !p.IsEmpty() ? p.FieldByName(QStringLiteral("cnpj")).AsString() : QString();
+}
+
+NotaNFSe notaDaSelecao(Query &selecionadas)
+{
+    return {selecionadas.FieldByName(QStringLiteral("id_nota_fiscal")).AsInteger(),
+            selecionadas.FieldByName(QStringLiteral("numero_documento")).AsString(),
+            selecionadas.FieldByName(QStringLiteral("serie")).AsString()};
 }
 
 } // namespace
@@ -130,13 +106,11 @@ void TF_eDoc::enviarNFSe(Query &selecionadas)
 void TF_eDoc::enviarLoteNFSe(Query &selecionadas)
 {
     exibirLog(QStringLiteral("Montando lote de envio NFSe..."), clBlack);
-    const QString cidade = cidadeNFSe();
-    QStringList lote = CabecalhoLoteNFSe(cidade);
+    const std::unique_ptr<TipoNFSe> tipo = TipoNFSeDaCidade(cliente);
+    QStringList lote = tipo->cabecalhoLote();
     // A batch that stops before it is posted gives them back to editing.
     LoteEdocReservado reservadas(ReservaEnvioNFe);
-    // The invoices of this batch and their numbers: a reply naming any other
-    // is applied to nothing.
-    QMap<int, QString> doLote;
+    QList<NotaNFSe> notas;
     for (selecionadas.First(); !selecionadas.Eof(); selecionadas.Next()) {
         TNFe nota;
         nota.id_nota = selecionadas.FieldByName(QStringLiteral("id_nota_fiscal")).AsInteger();
@@ -144,47 +118,14 @@ void TF_eDoc::enviarLoteNFSe(Query &selecionadas)
         recusarRpsEmUso(nota.id_nota);
         reservadas.reservar(nota.id_nota, QStringLiteral("NFSe ") + numero);
         atualizarNumeracaoNFe(selecionadas, documentoAtual());
-        gerarNFSe(nota);
+        tipo->escreveRps(nota, impressoraEdoc());
         lote << nota.NFe;
-        doLote.insert(nota.id_nota, numero);
+        notas << notaDaSelecao(selecionadas);
         exibirLog(QStringLiteral("NFSe ") + numero + QStringLiteral(" adicionada ao lote."), clBlack);
     }
     exibirLog(QStringLiteral("Enviando Lote...aguardando retorno..."), clBlack);
     reservadas.enviados();
-    const QString resposta = cliente.PostArquivo(QStringLiteral("/ManagerAPIWeb/nfse/envia"), lote);
-    for (QString linha : linhasDoEnvio(resposta)) {
-        try {
-            if (const auto rps = RpsDaExcecaoJaExiste(linha)) {
-                linha = consultarNFSePorRps(rps->numero, rps->serie);
-            } else {
-                const QString handle = HandleDaLinha(linha, cliente.delimitador());
-                if (handle.isEmpty())
-                    break;
-                cliente.validaException(linha);
-                if (abrirChaveNFSe)
-                    abrirChaveNFSe(selecionadas.FieldByName(QStringLiteral("numero_documento")).AsString());
-                cliente.PostCampos(QStringLiteral("/ManagerAPIWeb/nfse/resolve"),
-                                   {{QStringLiteral("NomeCidade"), CidadeResolve}, {QStringLiteral("Handle"), handle}});
-                const int enviada = linha.section(cliente.delimitador(), 1, 1).trimmed().toInt();
-                linha = consultarNFSePorHandle(handle);
-                if (linha.trimmed().isEmpty() && doLote.contains(enviada)) {
-                    exibirLog(TextoConsultaVazia(doLote.value(enviada)), clRed);
-                    continue;
-                }
-            }
-            cliente.validaException(linha);
-            const TRetornoManager retorno = lerRetornoNFSe(linha);
-            if (!doLote.contains(int(retorno.id_documento))) {
-                exibirLog(RetornoNFSeForaDoLote(retorno), clRed);
-                continue;
-            }
-            aplicarRetornoNFSe(retorno);
-            cliente.exibirRetorno(retorno, QStringLiteral("NFS-e"));
-        } catch (const std::exception &e) {
-            exibirLog(mensagemParaLog(e), clRed);
-            remarcarSelecionados(selecionadas);
-        }
-    }
+    CicloNFSe(cliente, *tipo, [this](const QString &texto, int cor) { exibirLog(texto, cor); }, abrirChaveNFSe).enviaLote(notas, lote);
 }
 
 void TF_eDoc::recusarRpsEmUso(int idNota)
@@ -197,88 +138,6 @@ void TF_eDoc::recusarRpsEmUso(int idNota)
                         .arg(outra->FieldByName(QStringLiteral("numero_documento")).AsString(),
                              outra->FieldByName(QStringLiteral("serie")).AsString(),
                              outra->FieldByName(QStringLiteral("id_nota_fiscal")).AsString()));
-}
-
-QString TF_eDoc::RetornoNFSeForaDoLote(const TRetornoManager &retorno)
-{
-    return QStringLiteral("NFS-e: o retorno do Manager e-Doc é de um documento que não está neste envio (código de integração \"%1\", "
-                          "RPS %2 série %3); nada foi gravado.")
-        .arg(retorno.id_documento == 0 ? QString() : QString::number(qint64(retorno.id_documento)), retorno.numero_documento,
-             retorno.serie_documento);
-}
-
-void TF_eDoc::gerarNFSe(TNFe &rNFe)
-{
-    ::gerarNFSe(rNFe, cidadeNFSe(), impressoraEdoc());
-}
-
-TRetornoManager TF_eDoc::lerRetornoNFSe(const QString &linha)
-{
-    // The first line of a consult; an empty one is no document.
-    const QString primeira = linha.section(QRegularExpression(QStringLiteral("\r\n|\n")), 0, 0);
-    return LeRetornoNFSe(primeira, CamposDaConsulta(QString::fromLatin1(CamposConsultaNFSe)), cliente.delimitador());
-}
-
-void TF_eDoc::aplicarRetornoNFSe(const TRetornoManager &retorno)
-{
-    const int id = int(retorno.id_documento);
-    const QString &s = retorno.situacao;
-    if (s == QStringLiteral("A")) {
-        setarSituacaoNFeAutorizada(id, retorno.dataAutorizacao, retorno.protocolo);
-    } else if (s == QStringLiteral("G")) {
-        setarSituacaoNFeDenegada(id);
-    } else if (s == QStringLiteral("C")) {
-        setarSituacaoNFeCancelada(id, retorno.chaveAcesso, retorno.protocoloCancelamento, retorno.dataCancelamento, true);
-    } else if (s == QStringLiteral("P")) {
-        setarSituacaoNFeProcessamento(id);
-    } else if (s == QStringLiteral("D")) {
-        descartarNFSe(id);
-        setarSituacaoNFeDigitacao(id);
-    }
-}
-
-QString TF_eDoc::consultarHandleNFSe(int idNota)
-{
-    const QString resposta =
-        cliente.Get(QStringLiteral("/ManagerAPIWeb/nfse/consulta"),
-                    {{QStringLiteral("limite"), QStringLiteral("1")}, {QStringLiteral("Campos"), QStringLiteral("handle")},
-                     {QStringLiteral("Visao"), QStringLiteral("TspdNFSe")},
-                     {QStringLiteral("Filtro"), QStringLiteral("cnpj=") + cnpjEmpresa(cliente) + QStringLiteral(" and idintegracao=")
-                                                    + QString::number(idNota)}});
-    if (!NFSeEncontrada(resposta))
-        throw Exception(QStringLiteral("NFSe não encontrada no Manager e-Doc! CNPJ ") + cnpjEmpresa(cliente)
-                        + QStringLiteral("Código Integração: ") + QString::number(idNota));
-    cliente.validaException(resposta);
-    return resposta.trimmed();
-}
-
-void TF_eDoc::descartarNFSe(int idNota)
-{
-    try {
-        const QString handle = consultarHandleNFSe(idNota);
-        cliente.validaException(cliente.PostCampos(QStringLiteral("/ManagerAPIWeb/nfse/descarta"),
-                                                   {{QStringLiteral("NomeCidade"), CidadeDescarte}, {QStringLiteral("handle"), handle}}));
-    } catch (const std::exception &e) {
-        throw Exception(QStringLiteral("Problemas ao descartar NFse do Manager e-Doc!") + QString::fromUtf8(e.what()));
-    }
-}
-
-QString TF_eDoc::consultarNFSePorHandle(const QString &handle)
-{
-    return cliente.Get(QStringLiteral("/ManagerAPIWeb/nfse/consulta"), consultaNFSe(QStringLiteral("visao"), QStringLiteral("handle=") + handle));
-}
-
-QString TF_eDoc::consultarNFSePorIntegracao(int idNota)
-{
-    return cliente.Get(QStringLiteral("/ManagerAPIWeb/nfse/consulta"),
-                       consultaNFSe(QStringLiteral("visao"), QStringLiteral("idintegracao=") + QString::number(idNota)));
-}
-
-QString TF_eDoc::consultarNFSePorRps(const QString &numero, const QString &serie)
-{
-    return cliente.Get(QStringLiteral("/ManagerAPIWeb/nfse/consulta"),
-                       consultaNFSe(QStringLiteral("Visao"), QStringLiteral("cnpj=") + cnpjEmpresa(cliente) + QStringLiteral(" and nrps=")
-                                                                 + numero + QStringLiteral(" and serie=") + serie));
 }
 
 void TF_eDoc::resolverNFSe(Query &selecionadas)
@@ -300,54 +159,62 @@ void TF_eDoc::resolverNFSe(Query &selecionadas)
 void TF_eDoc::resolverListaNFSe(Query &selecionadas)
 {
     exibirLog(QStringLiteral("Resolvendo..."), clBlack);
+    const std::unique_ptr<TipoNFSe> tipo = TipoNFSeDaCidade(cliente);
+    CicloNFSe ciclo(cliente, *tipo, [this](const QString &texto, int cor) { exibirLog(texto, cor); });
     for (selecionadas.First(); !selecionadas.Eof(); selecionadas.Next()) {
         try {
-            const int id = selecionadas.FieldByName(QStringLiteral("id_nota_fiscal")).AsInteger();
-            const QString documento = QStringLiteral("NFSe ") + selecionadas.FieldByName(QStringLiteral("numero_documento")).AsString();
-            exibirLog(documento, clBlack);
+            const NotaNFSe nota = notaDaSelecao(selecionadas);
+            exibirLog(nota.documento(), clBlack);
             TravaDocumentosEdoc trava(TabelaNotaFiscal);
-            if (!tomarParaResolver(trava, id, documento, [id] { return situacaoNFe(id); }))
+            if (!tomarParaResolver(trava, nota.id, nota.documento(), [id = nota.id] { return situacaoNFe(id); }))
                 continue;
-            exibirLog(QStringLiteral("Consultando primeira tentativa..."), clBlack);
-            QString resposta = consultarNFSePorIntegracao(id);
-            cliente.validaException(resposta);
-            // Back to editing only when both consults say the gateway holds
-            // no such NFS-e; an empty reply says nothing of it.
-            bool naoMantida = NFSeNaoMantida(resposta);
-            if (!NFSeEncontrada(resposta)) {
-                exibirLog(QStringLiteral("  NFSe não localizada..."), clBlack);
-                exibirLog(QStringLiteral("Consultando segunda tentativa......"), clBlack);
-                const QString segunda = consultarNFSePorRps(selecionadas.FieldByName(QStringLiteral("numero_documento")).AsString(),
-                                                            selecionadas.FieldByName(QStringLiteral("serie")).AsString());
-                cliente.validaException(segunda);
-                naoMantida = naoMantida && NFSeNaoMantida(segunda);
-                if (NFSeEncontrada(segunda) || naoMantida)
-                    resposta = segunda;
-            }
-            if (NFSeEncontrada(resposta)) {
-                exibirLog(QStringLiteral("Resolvendo NFSe..."), clBlack);
-                TRetornoManager retorno = lerRetornoNFSe(resposta);
-                // Found by its RPS, a document kept without an integration id
-                // is still this invoice; one of another id is not.
-                if (retorno.id_documento == 0)
-                    retorno.id_documento = id;
-                if (int(retorno.id_documento) != id) {
-                    exibirLog(RetornoNFSeForaDoLote(retorno), clRed);
-                    continue;
-                }
-                aplicarRetornoNFSe(retorno);
-                cliente.exibirRetorno(retorno, QStringLiteral("NFS-e"));
-            } else if (naoMantida) {
-                setarSituacaoNFeDigitacao(id);
-                exibirLog(QStringLiteral("  NFSe não localizada, envie-a novamente..."), clBlack);
-            } else {
-                exibirLog(TextoConsultaVazia(selecionadas.FieldByName(QStringLiteral("numero_documento")).AsString()), clRed);
-            }
+            ciclo.resolve(nota);
         } catch (const std::exception &e) {
             exibirLog(mensagemParaLog(e), clRed);
             remarcarSelecionados(selecionadas);
         }
     }
+}
+
+void TF_eDoc::cancelarNFSe(int idNota, const NotaCancelamento &nota, const QString &naoAutorizada)
+{
+    vDadosCancelamento.resultadoNFe.clear();
+    if (!vDadosCancelamento.confirmado)
+        return;
+    const QString documento = QStringLiteral("NFSe ") + nota.numero;
+    const QString justificativa = JustificativaDoCancelamento(vDadosCancelamento.justificativa, nota.justificativa);
+    const std::unique_ptr<TipoNFSe> tipo = TipoNFSeDaCidade(cliente);
+    // Recorded cancelled with what the cancellation window handed over.
+    tipo->cancelaNoBanco = [this, &nota](int id) { cancelarNFeBanco(id, nota.dataCancelamento, vDadosCancelamento, linhaCancelamento()); };
+    exibirLog(QStringLiteral("Configurando Cancelamento..."), clBlack);
+    exibirLog(QStringLiteral("Carregando dados Cancelamento..."), clBlack);
+    exibirLog(QStringLiteral("Recebendo Retorno..."), clBlack);
+    DesfechoCicloEdoc desfecho;
+    try {
+        desfecho = CicloNFSe(cliente, *tipo, [this](const QString &texto, int cor) { exibirLog(texto, cor); })
+                       .cancela({idNota, nota.numero, nota.serie}, {justificativa, QString(), agoraNoServidor()});
+    } catch (const Exception &e) {
+        // Another clerk's cancellation took it first.
+        if (e.message() != naoAutorizada)
+            throw;
+        Dialogs::MessageDlg(naoAutorizada, MsgDlgType::Warning, mbOK);
+        return;
+    }
+    if (desfecho.situacao == QStringLiteral("C")) {
+        vDadosCancelamento.resultadoNFe = QStringLiteral("Cancelamento de NFSe feito com sucesso!");
+        exibirLog(QString(), clGreen);
+        exibirLog(vDadosCancelamento.resultadoNFe, clGreen);
+    } else if (desfecho.situacao == QStringLiteral("A")) {
+        // Refused, and the gateway's consult says it is authorised.
+        vDadosCancelamento.resultadoNFe = desfecho.leitura.motivo;
+        if (desfecho.leitura.respostaDeErro)
+            falhaNoCancelamentoNFe(desfecho.leitura.motivo);
+        exibirLog(QString(), clGreen);
+        exibirLog(desfecho.leitura.motivo, clGreen);
+    } else {
+        falhaNoCancelamentoNFe(TextoCancelamentoSemResposta(documento, desfecho.leitura.motivo));
+    }
+    vDadosCancelamento.resultadoNFe.clear();
 }
 
 void TF_eDoc::atualizarStatusNFSe()
@@ -363,9 +230,7 @@ void TF_eDoc::atualizarStatusNFSe()
     // The environment and the services as the gateway's NFS-e status tells
     // them, as for the other documents (a fixed "Produção" would hide a
     // homologation gateway); the service issues in its normal mode only.
-    const QString resposta = cliente.Get(QStringLiteral("/ManagerAPIWeb/nfse/status"));
-    cliente.validaException(resposta);
-    const StatusGateway status = LeStatusGateway(resposta);
+    const StatusGateway status = LeStatusGateway(StatusNFSe(cliente));
     lblAmbiente->SetCaption(status.ambiente);
     lblSefaz->SetCaption(status.normal.isEmpty() ? QStringLiteral("-") : status.normal);
     lblScan->SetCaption(status.contingencia.isEmpty() ? QStringLiteral("-") : status.contingencia);
@@ -418,7 +283,7 @@ void TF_eDoc::enviarEmailNFSe(int idNota, const QString &nome, const QString &nu
         QStringLiteral("/ManagerAPIWeb/nfse/email"), nome, numero, idEntidade,
         [&](const QString &email) -> QList<QPair<QString, QString>> {
             return {{QStringLiteral("EmailTomador"), email},
-                    {QStringLiteral("Handle"), consultarHandleNFSe(idNota)},
+                    {QStringLiteral("Handle"), TipoNFSe(cliente).handle(idNota)},
                     {QStringLiteral("CNPJ"), cnpjEmpresa(cliente)},
                     {QStringLiteral("NomeCidade"), cidadeNFSe()},
                     {QStringLiteral("EmailCCo"), QString()},

@@ -2,6 +2,7 @@
 
 #include "fiscaldocs/gateway/RetornoManager.h"
 
+#include <QMap>
 #include <QRegularExpression>
 
 namespace {
@@ -31,38 +32,23 @@ QString HandleDaLinha(const QString &linha, const QString &delimitador)
     return (fim < 0 ? linha : linha.left(fim)).trimmed();
 }
 
-TRetornoManager LeRetornoNFSe(const QString &linha, const QStringList &campos, const QString &delimitador)
-{
-    TRetornoManager r = LeCamposRetorno(linha, campos, delimitador, AbaEdoc::NFSe);
-    // The integration id is read by its name: the NF-e reader has no place for it.
-    const qsizetype posId = campos.indexOf(QStringLiteral("idintegracao"));
-    if (posId >= 0) {
-        const QString id = linha.section(delimitador, int(posId), int(posId)).trimmed();
-        if (!id.isEmpty())
-            r.id_documento = id.toDouble();
-    }
-    const QString nome = r.situacao.trimmed();
-    r.descricaoSituacao = nome;
-    const QString maiusculo = nome.toUpper();
-    // The town hall has not finished it: the gateway holds the RPS, so it
-    // stays in processing for the resolve.
-    if (maiusculo == QLatin1String("REGISTRADA") || maiusculo == QLatin1String("PENDENTE"))
-        r.situacao = QStringLiteral("P");
-    else
-        r.situacao = SituacaoDoRetorno(nome, r.descricaoRetorno, false, AbaEdoc::NFSe);
-    if (r.descricaoRetorno.isEmpty())
-        r.descricaoRetorno = r.descricaoSituacao;
-    return r;
-}
-
-bool NFSeEncontrada(const QString &resposta)
-{
-    return !resposta.trimmed().isEmpty() && !NFSeNaoMantida(resposta);
-}
-
 bool NFSeNaoMantida(const QString &resposta)
 {
     return resposta.toUpper().contains(QLatin1String("NENHUM"));
+}
+
+void AjustaLeituraNFSe(LeituraEdoc &leitura)
+{
+    TRetornoManager &r = leitura.retorno;
+    if (!r.idIntegracao.trimmed().isEmpty())
+        r.id_documento = r.idIntegracao.trimmed().toDouble();
+    static const QMap<QString, QString> nomes{{QStringLiteral("A"), QStringLiteral("AUTORIZADA")},
+                                              {QStringLiteral("C"), QStringLiteral("CANCELADA")},
+                                              {QStringLiteral("G"), QStringLiteral("DENEGADA")},
+                                              {QStringLiteral("D"), QStringLiteral("REJEITADA")}};
+    r.descricaoSituacao = nomes.value(r.situacao, r.situacao);
+    if (r.descricaoRetorno.trimmed().isEmpty())
+        r.descricaoRetorno = leitura.motivo.trimmed().isEmpty() ? r.descricaoSituacao : leitura.motivo;
 }
 
 QString RecusaChaveNFSe(const QString &chave, const QString &rps)

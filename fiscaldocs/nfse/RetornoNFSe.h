@@ -1,5 +1,6 @@
 #pragma once
 
+#include "fiscaldocs/gateway/RespostaEdoc.h"
 #include "fiscaldocs/gateway/TiposEdoc.h"
 
 #include <QDate>
@@ -11,9 +12,10 @@
 // How the gateway's NFS-e replies are read and what the verification key
 // window writes, without database, network or window.
 
-// The fields every NFS-e consult asks for, in the order the reply lists them.
+// The fields every NFS-e consult asks for, in the order the reply lists them;
+// the issuer's CNPJ last, so a line of another company is never applied.
 inline constexpr const char *CamposConsultaNFSe =
-    "nprotocolo,idintegracao,motivo,situacao,envemail,email,dtCancelamento,dtAutorizacao,nrps,serie,nprotcanc";
+    "nprotocolo,idintegracao,motivo,situacao,envemail,email,dtCancelamento,dtAutorizacao,nrps,serie,nprotcanc,cnpj";
 
 // The RPS number and series of the gateway's "RPS exists already" error
 // ("EspdManNFSeJaExiste", any case): the text between "rps(" and the next
@@ -28,20 +30,15 @@ std::optional<RpsExistente> RpsDaExcecaoJaExiste(const QString &linha);
 // delimiter (the whole line without one). Empty ends the reading.
 QString HandleDaLinha(const QString &linha, const QString &delimitador);
 
-// One consult line read by the names of `campos` (CamposConsultaNFSe): the
-// integration id (the invoice's id) becomes id_documento; the situation is
-// the letter of the gateway's NFS-e situation name (AUTORIZADA A, CANCELADA
-// C, DENEGADA G, REJEITADA D, REGISTRADA / PENDENTE P, others as the NF-e
-// rules read them) and descricaoSituacao the name itself; an empty
-// descricaoRetorno takes the name.
-TRetornoManager LeRetornoNFSe(const QString &linha, const QStringList &campos, const QString &delimitador);
-
-// Whether the consult found a document: the upper-cased reply holds no
-// "NENHUM" and is not blank.
-bool NFSeEncontrada(const QString &resposta);
-// The gateway's own answer that it holds no such NFS-e ("NENHUM REGISTRO
-// ENCONTRADO"). An empty reply is not one: it tells nothing.
+// The gateway's own answer that it holds no such NFS-e (its upper-cased
+// reply holds "NENHUM", as in "NENHUM REGISTRO ENCONTRADO").
 bool NFSeNaoMantida(const QString &resposta);
+
+// What the NFS-e adds to a consult's reading (RespostaEdoc.h): the
+// integration id is the invoice (id_documento), the situation's name the
+// gateway writes is descricaoSituacao, and a result without a text reads as
+// that name.
+void AjustaLeituraNFSe(LeituraEdoc &leitura);
 
 // The verification key window's rules: an RPS number and a key as the town
 // hall shows it, 8 letters or digits split by a hyphen ("ABCD-XYZW"), are

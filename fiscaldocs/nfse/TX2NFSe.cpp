@@ -77,15 +77,6 @@ bool CidadeTorvela(const QString &cidade)
     return cidade == QLatin1String("TORVELA");
 }
 
-QStringList CabecalhoLoteNFSe(const QString &cidade)
-{
-    QStringList linhas{QStringLiteral("formato=tx2")};
-    if (!CidadeTorvela(cidade))
-        linhas << QStringLiteral("padrao=TecnoNFSe");
-    linhas << QStringLiteral("nomecidade=") + cidade;
-    return linhas;
-}
-
 QStringList LinhaImpressoraNFSe(const QString &impressora)
 {
     if (impressora.isEmpty())

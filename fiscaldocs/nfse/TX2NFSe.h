@@ -12,11 +12,8 @@
 // Whether the company's city selects the TORVELA layout: the stored city
 // compared exactly, so "Torvela" is not TORVELA. (The tag queries compare the
 // upper-cased city: such a company gets the standard header and no tags.)
+// The batch's header of each layout is its kind's (CicloNFSe.h).
 bool CidadeTorvela(const QString &cidade);
-
-// The first lines of a batch: "formato=tx2", "padrao=TecnoNFSe" unless the
-// city is TORVELA, "nomecidade=" + the city.
-QStringList CabecalhoLoteNFSe(const QString &cidade);
 
 // "IMPRESSORA=" + printer, or nothing when no printer is named.
 QStringList LinhaImpressoraNFSe(const QString &impressora);

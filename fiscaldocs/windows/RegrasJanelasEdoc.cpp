@@ -218,6 +218,18 @@ bool InutilizacaoAceita(const QString &resposta)
            && resposta.contains(QLatin1String("|102|"));
 }
 
+QString InutilizacaoIncerta(const TrocaEdoc &troca, const QString &delimitador)
+{
+    const LeituraEdoc l = LeEvento(troca, delimitador, {QStringLiteral("102")});
+    return l.eh(ClasseResposta::Desconhecido) || l.eh(ClasseResposta::Pendente) ? l.motivo : QString();
+}
+
+QString TextoInutilizacaoIncerta(const QString &motivo)
+{
+    return QStringLiteral("O Manager e-Doc não disse se a faixa foi inutilizada (") + motivo
+           + QStringLiteral("). Ela pode ter sido inutilizada: consulte-a no Manager e-Doc antes de pedir de novo. Nada foi gravado.");
+}
+
 QString MensagemRecusaInutilizacao(const QString &resposta)
 {
     return DepoisDe(DepoisDe(resposta, u','), u',');

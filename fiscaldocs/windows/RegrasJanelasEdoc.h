@@ -5,6 +5,7 @@
 // fields of a correction letter, the gateway's events reply, the disabling
 // checks and replies, and the taxpayer registry's XML.
 
+#include "fiscaldocs/gateway/RespostaEdoc.h"
 #include "foundation/ConsultaSefaz.h"
 
 #include <QDate>
@@ -78,6 +79,15 @@ bool VerificaInutilizacao(const QString &serie, const QString &numeroInicial, co
 // The reply is an acceptance: no "EXCEPTION", no rejection word in any case
 // or accent, and the status "|102|".
 bool InutilizacaoAceita(const QString &resposta);
+// What keeps a disabling's outcome unknown, read once as every event reply
+// is (RespostaEdoc.h: no reply, a cut, a proxy's page or status, an empty
+// body, a text the gateway does not write, a request still in processing):
+// the gateway may have disabled the range. Empty when the reply is the
+// gateway's own answer, which the two rules below then read.
+QString InutilizacaoIncerta(const TrocaEdoc &troca, const QString &delimitador);
+// What the clerk reads then: nothing was recorded and the range may stand
+// disabled.
+QString TextoInutilizacaoIncerta(const QString &motivo);
 // A refused reply's message: the text after its second comma.
 QString MensagemRecusaInutilizacao(const QString &resposta);
 // An accepted reply: the protocol is its first word, the message follows

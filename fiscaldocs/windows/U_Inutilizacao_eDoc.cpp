@@ -160,7 +160,7 @@ void TF_Inutilizacao_eDoc::inutiliza()
         const QString ano = QString::number(ValorSQL(SqlAno, {}).toString().toInt());
         const QString caminho = TipoDocumento == 0 ? QStringLiteral("/ManagerAPIWeb/nfe/inutiliza")
                                                    : QStringLiteral("/ManagerAPIWeb/nfse/inutiliza");
-        const QString resposta = cliente_.PostCampos(
+        const TrocaEdoc troca = cliente_.TrocaPost(
             caminho, {{QStringLiteral("Grupo"), parametros.FieldByName(QStringLiteral("grupo")).AsString()},
                       {QStringLiteral("CNPJ"), parametros.FieldByName(QStringLiteral("cnpj")).AsString()},
                       {QStringLiteral("Ano"), ano},
@@ -168,8 +168,10 @@ void TF_Inutilizacao_eDoc::inutiliza()
                       {QStringLiteral("NFIni"), QString::number(DBEdit2->text().trimmed().toLongLong())},
                       {QStringLiteral("NFFin"), QString::number(DBEdit3->text().trimmed().toLongLong())},
                       {QStringLiteral("Justificativa"), DBEdit4->text()}});
-        validaException(resposta);
-        validaRetornoInutilizacao(resposta);
+        if (const QString incerta = InutilizacaoIncerta(troca, cliente_.delimitador()); !incerta.isEmpty())
+            throw Exception(TextoInutilizacaoIncerta(cliente_.SemSegredos(incerta)));
+        validaException(troca.texto);
+        validaRetornoInutilizacao(troca.texto);
     } catch (const Abort &) {
         throw;
     } catch (const Exception &e) {

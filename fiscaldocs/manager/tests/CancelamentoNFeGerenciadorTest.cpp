@@ -465,7 +465,9 @@ TEST_F(CancelamentoNFeTeste, NFSeCanceladaPeloAceiteOuPelaConsulta)
     EXPECT_TRUE(consultou);
 }
 
-// The gateway cancels the NFS-e and the connection is cut: P, never A.
+// The gateway cancels the NFS-e, the connection is cut and its consult
+// answers an empty body: P, never A (with the consult's answer the
+// lifecycle's table ends it C).
 TEST_F(CancelamentoNFeTeste, NFSeSemRespostaFicaEmProcessamento)
 {
     TF_eDoc *w = novaJanela();
@@ -475,6 +477,7 @@ TEST_F(CancelamentoNFeTeste, NFSeSemRespostaFicaEmProcessamento)
     w->Q_ParametrosVendas->ParamByName(u"codigo_empresa"_qs).SetAsInteger(1);
     gateway.guardaDocumentoAutorizado(u"nfse"_qs, u"2"_qs);
     gateway.falhaNaProxima(u"nfse/cancela"_qs, Corte());
+    gateway.falhaNaProxima(u"nfse/consulta"_qs, StandInGateway::Falha::Vazio200);
     w->dadosCancelamento(u"Serviço não prestado"_qs, u"D"_qs, 0, 0, 0, true);
     try {
         w->cancelarNFe(chave(2), 2);

@@ -181,8 +181,8 @@ TEST_F(NFSeGerenciadorTeste, RetornoDeOutroDocumentoNaoEGravado)
     naJanela({848001}, [](TF_eDoc &w) { w.btnEnvia->Click(); });
     EXPECT_EQ(situacao(848001), u"P"_qs) << log.toStdString();
     EXPECT_EQ(situacao(848011), u"D"_qs);
-    EXPECT_TRUE(log.contains(u"NFS-e: o retorno do Manager e-Doc é de um documento que não está neste envio (código de integração "
-                             "\"848011\""_qs))
+    EXPECT_TRUE(log.contains(u"NFSe 101: o Manager e-Doc não deu a situação final (desconhecido: a linha do Manager e-Doc é de outra "
+                             "integração (848011))"_qs))
         << log.toStdString();
 
     executa(u"UPDATE kavro_nfe.nota_fiscal SET situacao = 'P' WHERE id_nota_fiscal = 848002"_qs);
@@ -190,7 +190,9 @@ TEST_F(NFSeGerenciadorTeste, RetornoDeOutroDocumentoNaoEGravado)
     naJanela({848002}, [](TF_eDoc &w) { w.btnResolve->Click(); });
     EXPECT_EQ(situacao(848002), u"P"_qs) << log.toStdString();
     EXPECT_EQ(situacao(848012), u"D"_qs);
-    EXPECT_TRUE(log.contains(u"(código de integração \"848012\""_qs)) << log.toStdString();
+    EXPECT_TRUE(log.contains(u"NFSe 102: o Manager e-Doc não deu a situação final (desconhecido: a linha do Manager e-Doc é de outra "
+                             "integração (848012))"_qs))
+        << log.toStdString();
 }
 
 // The gateway takes the RPS and a front proxy answers 504: the invoice
@@ -200,7 +202,8 @@ TEST_F(NFSeGerenciadorTeste, EnvioSemRespostaFicaEmProcessamento)
     gateway.falhaNaProxima(u"nfse/envia"_qs, Proxy504());
     naJanela({848001}, [](TF_eDoc &w) { w.btnEnvia->Click(); });
     EXPECT_EQ(situacao(848001), u"P"_qs) << log.toStdString();
-    EXPECT_TRUE(log.contains(u"Erro HTTP 504"_qs)) << log.toStdString();
+    EXPECT_TRUE(log.contains(u"NFSe 101: o Manager e-Doc não deu a situação final (desconhecido: Erro HTTP 504"_qs))
+        << log.toStdString();
     EXPECT_TRUE(gateway.temDocumento(u"848001"_qs));
 }
 

@@ -6,38 +6,63 @@
 
 // The NFS-e reply rules and the verification key's rules as tables.
 
-TEST(RetornoNFSe, ConsultaLidaPelosNomesDosCampos)
+// A consult of invoice 848001 (RPS 101, series 1) read once, as the
+// lifecycle reads it, with the NFS-e's additions: the class, the letter,
+// the gateway's situation name and the text.
+TEST(RetornoNFSe, ConsultaLidaPeloCicloComONomeDaSituacao)
 {
     const QStringList campos = CamposDaConsulta(QString::fromLatin1(CamposConsultaNFSe));
+    DocumentoPedido pedido;
+    pedido.idIntegracao = QStringLiteral("848001");
+    pedido.numeroRps = QStringLiteral("101");
+    pedido.serieRps = QStringLiteral("1");
     struct Caso {
-        const char *linha;
-        double id;
+        const char *resposta;
+        ClasseResposta classe;
         const char *letra;
         const char *descricaoSituacao;
         const char *descricaoRetorno;
     };
+    using C = ClasseResposta;
     const Caso casos[] = {
-        {"12345|848001|Autorizada|AUTORIZADA|1|a@b|||101|1|", 848001, "A", "AUTORIZADA", "Autorizada"},
-        // The town hall has not finished them: in processing, not editing.
-        {"|848002||REGISTRADA|0|||||102|1|", 848002, "P", "REGISTRADA", "REGISTRADA"},
-        {"|848003|Aguardando|pendente|0|||||103|1|", 848003, "P", "pendente", "Aguardando"},
-        {"|848004|Cancelada|CANCELADA|0||01/03/2026||104|1|999", 848004, "C", "CANCELADA", "Cancelada"},
-        {"|848005|Dados invalidos|REJEITADA|0|||||105|1|", 848005, "D", "REJEITADA", "Dados invalidos"},
-        {"|848006|Denegada|DENEGADA|0|||||106|1|", 848006, "G", "DENEGADA", "Denegada"},
-        // An empty integration id leaves the document unknown.
-        {"|||AUTORIZADA|0|||||107|1|", 0, "A", "AUTORIZADA", "AUTORIZADA"},
+        {"12345|848001|Autorizada|AUTORIZADA|1|a@b||05/03/2026 10:00:00|101|1|", C::Aceito, "A", "AUTORIZADA", "Autorizada"},
+        {"12345|848001||AUTORIZADA|1|a@b||05/03/2026 10:00:00|101|1|", C::Aceito, "A", "AUTORIZADA", "AUTORIZADA"},
+        {"|848001|Cancelada|CANCELADA|0||01/03/2026||101|1|999", C::Aceito, "C", "CANCELADA", "Cancelada"},
+        {"|848001|Denegada|DENEGADA|0|||||101|1|", C::Aceito, "G", "DENEGADA", "Denegada"},
+        {"|848001|Dados invalidos|REJEITADA|0|||||101|1|", C::Recusado, "D", "REJEITADA", "Dados invalidos"},
+        // The town hall has not finished them: pending, never editing.
+        {"|848001|RPS registrado, aguardando processamento da prefeitura|REGISTRADA|0|||||101|1|", C::Pendente, "REGISTRADA",
+         "REGISTRADA", "RPS registrado, aguardando processamento da prefeitura"},
+        {"|848001||pendente|0|||||101|1|", C::Pendente, "pendente", "pendente", "pendente"},
+        // Kept without its integration id: the invoice by its RPS.
+        {"777|||AUTORIZADA|0|||05/03/2026 10:00:00|101|1|", C::Aceito, "A", "AUTORIZADA", "AUTORIZADA"},
     };
     for (const Caso &c : casos) {
-        const TRetornoManager r = LeRetornoNFSe(QString::fromUtf8(c.linha), campos, QStringLiteral("|"));
-        EXPECT_EQ(r.id_documento, c.id) << c.linha;
-        EXPECT_EQ(r.situacao, QLatin1String(c.letra)) << c.linha;
-        EXPECT_EQ(r.descricaoSituacao, QLatin1String(c.descricaoSituacao)) << c.linha;
-        EXPECT_EQ(r.descricaoRetorno, QString::fromUtf8(c.descricaoRetorno)) << c.linha;
+        LeituraEdoc l = LeConsulta(TrocaEdoc{true, 200, QStringLiteral("text/plain"), QString::fromUtf8(c.resposta), QString()},
+                                   QStringLiteral("|"), campos, AbaEdoc::NFSe, pedido);
+        AjustaLeituraNFSe(l);
+        EXPECT_EQ(NomeDaClasse(l.classe), NomeDaClasse(c.classe)) << c.resposta << ' ' << l.motivo.toStdString();
+        EXPECT_EQ(l.retorno.situacao, QLatin1String(c.letra)) << c.resposta;
+        EXPECT_EQ(l.retorno.descricaoSituacao, QLatin1String(c.descricaoSituacao)) << c.resposta;
+        EXPECT_EQ(l.retorno.descricaoRetorno, QString::fromUtf8(c.descricaoRetorno)) << c.resposta;
     }
-    // The NF-e position of the situation (fifth field) is never read: here it
-    // holds an e-mail flag.
-    const TRetornoManager r = LeRetornoNFSe(QStringLiteral("1|9|x|AUTORIZADA|CANCELADA"), campos, QStringLiteral("|"));
-    EXPECT_EQ(r.situacao, QStringLiteral("A"));
+    // What tells nothing of the invoice: another invoice's or another RPS's
+    // line, an empty body, a page, a line too short; only the gateway's
+    // own words say it holds none.
+    const std::pair<const char *, ClasseResposta> outras[] = {
+        {"1|848011|x|AUTORIZADA|0|||05/03/2026 10:00:00|101|1|", C::Desconhecido},
+        {"1|||AUTORIZADA|0|||05/03/2026 10:00:00|102|1|", C::Desconhecido},
+        {"", C::Desconhecido},
+        {"<html><body>Portal</body></html>", C::Desconhecido},
+        {"1|848001", C::Desconhecido},
+        {"1|848001|x|AUTORIZADA|0|||31/02/2026 10:00:00|101|1|", C::Desconhecido},
+        {"NENHUM REGISTRO ENCONTRADO", C::NaoMantido},
+    };
+    for (const auto &[resposta, classe] : outras) {
+        const LeituraEdoc l = LeConsulta(TrocaEdoc{true, 200, QStringLiteral("text/plain"), QString::fromUtf8(resposta), QString()},
+                                         QStringLiteral("|"), campos, AbaEdoc::NFSe, pedido);
+        EXPECT_EQ(NomeDaClasse(l.classe), NomeDaClasse(classe)) << resposta << ' ' << l.motivo.toStdString();
+    }
 }
 
 TEST(RetornoNFSe, ExcecaoRpsJaExisteEHandle)
@@ -54,11 +79,9 @@ TEST(RetornoNFSe, ExcecaoRpsJaExisteEHandle)
     EXPECT_EQ(HandleDaLinha(QStringLiteral("|848001|REGISTRADA"), QStringLiteral("|")), QString());
     EXPECT_EQ(HandleDaLinha(QStringLiteral("77"), QStringLiteral("|")), QStringLiteral("77"));
 
-    EXPECT_TRUE(NFSeEncontrada(QStringLiteral("1|848001|x|AUTORIZADA")));
-    EXPECT_FALSE(NFSeEncontrada(QStringLiteral("Nenhum registro encontrado")));
-    EXPECT_FALSE(NFSeEncontrada(QStringLiteral("  ")));
     // Only the gateway's own words say it holds nothing; an empty reply does not.
     EXPECT_TRUE(NFSeNaoMantida(QStringLiteral("NENHUM REGISTRO ENCONTRADO")));
+    EXPECT_TRUE(NFSeNaoMantida(QStringLiteral("Nenhum registro encontrado")));
     EXPECT_FALSE(NFSeNaoMantida(QString()));
     EXPECT_FALSE(NFSeNaoMantida(QStringLiteral("1|848001|x|AUTORIZADA")));
 }

@@ -60,10 +60,8 @@ TEST_F(TX2NFSeTeste, CidadeTorvelaComparadaExatamente)
     // "Torvela" is not TORVELA for the window, while the tag queries compare
     // the upper-cased city: the standard header and an RPS without tags.
     executa(QStringLiteral("UPDATE kavro_fis.empresa SET cidade = 'Torvela' WHERE codigo_empresa = 8"));
-    EXPECT_EQ(CabecalhoLoteNFSe(QStringLiteral("Torvela")),
-              (QStringList{QStringLiteral("formato=tx2"), QStringLiteral("padrao=TecnoNFSe"), QStringLiteral("nomecidade=Torvela")}));
-    EXPECT_EQ(CabecalhoLoteNFSe(QStringLiteral("TORVELA")),
-              (QStringList{QStringLiteral("formato=tx2"), QStringLiteral("nomecidade=TORVELA")}));
+    EXPECT_FALSE(CidadeTorvela(QStringLiteral("Torvela")));
+    EXPECT_TRUE(CidadeTorvela(QStringLiteral("TORVELA")));
     const QStringList linhas = gera(848012, QStringLiteral("Torvela"));
     EXPECT_EQ(linhas.first(), QStringLiteral("INCLUIRRPS"));
     EXPECT_EQ(linhas.last(), QStringLiteral("SALVARRPS"));

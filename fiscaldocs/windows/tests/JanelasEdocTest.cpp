@@ -340,6 +340,65 @@ TEST_F(JanelasEdocTest, EventsFetchedOnceWithTheirDatesAndXml)
 
 // --- Number disabling ------------------------------------------------------
 
+// Each kind's disabling against every reply: kept only when the gateway
+// accepted it; its refusal told as the gateway wrote it; any reply that does
+// not tell the outcome records nothing and says the range may stand
+// disabled.
+TEST_F(JanelasEdocTest, DisablingKeptOnlyWhenAcceptedAndAnUnknownOutcomeSaysSo)
+{
+    using U_Inutilizacao_eDoc::TF_Inutilizacao_eDoc;
+    using F = StandInGateway::Falha;
+    const QString incerta = u"Problemas ao inutilizar faixa de numeração!\rO Manager e-Doc não disse se a faixa foi inutilizada ("_qs;
+    struct Caso {
+        F falha;
+        bool gravada;
+        QString inicio; // of the box's text
+    };
+    const QList<Caso> casos = {
+        {F::Nenhuma, true, u"Faixa "_qs},
+        {F::Recusado, false, u"Problemas ao inutilizar faixa de numeração!\r"_qs},
+        {F::NaoMantido, false, u"Problemas ao inutilizar faixa de numeração!\r"_qs},
+        {F::Pendente, false, incerta},
+        {F::Proxy504, false, incerta},
+        {F::Proxy504Excecao, false, incerta},
+        {F::Proxy502, false, incerta},
+        {F::Proxy503, false, incerta},
+        {F::Vazio200, false, incerta},
+        {F::Html200, false, incerta},
+        {F::CorteAposPedido, false, incerta},
+    };
+    int faixa = 500;
+    for (int tipo : {0, 1}) {
+        TF_Inutilizacao_eDoc::setarTipoInutilizacao(tipo);
+        auto *janela = Form::CreateForm<TF_Inutilizacao_eDoc>(nullptr);
+        janela->Show();
+        for (const Caso &c : casos) {
+            SCOPED_TRACE((QString::number(tipo) + u' ' + StandInGateway::NomeDaFalha(c.falha)).toStdString());
+            const QString antes = valor(u"SELECT count(*) FROM kavro_mat.inutilizacao_nfe"_qs);
+            QTest::keyClicks(janela->DBEdit1, u"7"_qs);
+            janela->DBEdit2->setText(QString::number(++faixa));
+            janela->DBEdit3->setText(QString::number(faixa));
+            janela->DBEdit4->setText(u"Numero saltado pelo faturamento"_qs);
+            gateway.falhaNaProxima(tipo == 0 ? u"nfe/inutiliza"_qs : u"nfse/inutiliza"_qs, c.falha);
+            mensagens.clear();
+            try {
+                janela->inutiliza();
+            } catch (const Abort &) {
+            }
+            ASSERT_EQ(mensagens.size(), 1);
+            EXPECT_TRUE(mensagens.first().startsWith(c.inicio)) << mensagens.first().toStdString();
+            EXPECT_EQ(valor(u"SELECT count(*) FROM kavro_mat.inutilizacao_nfe"_qs).toInt(), antes.toInt() + (c.gravada ? 1 : 0));
+            // A refused or unknown request leaves the typed row for the clerk.
+            if (!c.gravada)
+                for (Edit *e : {janela->DBEdit1, janela->DBEdit2, janela->DBEdit3, janela->DBEdit4})
+                    e->clear();
+        }
+        janela->Free();
+    }
+    TF_Inutilizacao_eDoc::setarTipoInutilizacao(0);
+    testsupport::execAdmin("DELETE FROM kavro_mat.inutilizacao_nfe WHERE serie = '7'");
+}
+
 TEST_F(JanelasEdocTest, DisablingChecksAcceptanceRefusalAndTheServersYear)
 {
     using U_Inutilizacao_eDoc::TF_Inutilizacao_eDoc;
