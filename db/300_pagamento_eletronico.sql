@@ -175,7 +175,10 @@ CREATE TABLE kavro_fin.log_remessa_pagfor (
     codigo_fornecedor        numeric(10),
     observacao               varchar(500),
     usuario                  varchar(30) DEFAULT current_user,
-    data                     timestamp(0) DEFAULT kavro.sysdate()
+    data                     timestamp(0) DEFAULT kavro.sysdate(),
+    -- The transfer a finding is about (a transfer's finding has title 0);
+    -- null for a title's finding.
+    id_item_pagamento_transf numeric(10)
 );
 CREATE INDEX log_remessa_pagfor_execucao ON kavro_fin.log_remessa_pagfor (id_execucao);
 

@@ -29,11 +29,12 @@ INSERT INTO kavro_ven.pedido (numero_pedido, sequencial_pedido, codigo_cliente, 
     id_especie_cobranca, sequencial_regiao_venda, mercado, usuario_digitacao) VALUES
     (9410, 9410, 9160, 1, '2026-11-28 10:00:00', 'F', 9160, 7261, 9160, 7722, 9160, 9160, 'I', 'ANA')
 ON CONFLICT DO NOTHING;
-INSERT INTO kavro_ven.item_pedido (numero_pedido, sequencial_item, codigo_produto, quantidade_devolvida, desconto,
-    id_motivo_devolucao, tipo_devolucao) VALUES
-    (9410, 1, NULL, 12, 180.00, 941, 'D'),
-    (9410, 2, NULL, 3.5, 42.00, 942, 'Q'),
-    (9410, 3, NULL, 0, 0, NULL, NULL)
+-- Its items are the products of db/796 and come to the order's 4.200,00.
+INSERT INTO kavro_ven.item_pedido (numero_pedido, sequencial_item, codigo_produto, quantidade, tipo_unidade, preco_unitario,
+    quantidade_devolvida, desconto, id_motivo_devolucao, tipo_devolucao) VALUES
+    (9410, 1, 7951, 30.000, 'K', 90.00, 12, 180.00, 941, 'D'),
+    (9410, 2, 7952, 10, 'U', 120.00, 3.5, 42.00, 942, 'Q'),
+    (9410, 3, 7951, 3.000, 'K', 100.00, 0, 0, NULL, NULL)
 ON CONFLICT DO NOTHING;
 INSERT INTO kavro_fin.conta_corrente_agente (id_conta_corrente_agente, sequencial_pedido, sequencial_item, tipo_liberacao,
     data_criacao, usuario, data, documento, valor, valor_base, aliquota_comissao) VALUES

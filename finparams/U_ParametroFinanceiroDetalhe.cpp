@@ -9,6 +9,7 @@
 #include "finparams/U_ParametroFinanceiroDetalheEmpenho.h"
 #include "foundation/U_KAVRO.h"
 #include "foundation/forms/Construtores.h"
+#include "foundation/forms/U_Erro.h"
 #include "foundation/forms/U_Controles.h"
 #include "platform/db/Database.h"
 #include "platform/ui/Application.h"
@@ -1183,7 +1184,7 @@ void TF_ParametroFinanceiroDetalhe::copiarExcecao(const Variant &IdEntidade)
             ++copiadas;
         }
     } catch (const std::exception &e) {
-        Dialogs::MessageDlg(QStringLiteral("Erro: ") + TraduzMensagemErro(QString::fromUtf8(e.what())), MsgDlgType::Warning, mbOK);
+        Dialogs::MessageDlg(QStringLiteral("Erro: ") + TraduzErro(e, this).Texto, MsgDlgType::Warning, mbOK);
     }
     if (copiadas > 0) {
         Q_ExcecaoFechamento->Close();

@@ -1,4 +1,5 @@
 #include "integrations/U_IntegracaoSafeTrace.h"
+#include "foundation/forms/U_Erro.h"
 
 #include "foundation/U_KAVRO.h"
 #include "integrations/U_IntegracaoMonitoramento.h"
@@ -488,7 +489,7 @@ void NotificaFalhaSafeTrace(const ParametrosSafeTrace &p, const QString &Respost
         i.ParamByName(QStringLiteral("EMPRESA")).SetAsFloat(Empresa);
         i.ExecSQL();
     } catch (const std::exception &e) {
-        Dialogs::MessageDlg(QStringLiteral("Erro ao gerar Notificação. Erro: ") + QString::fromUtf8(e.what()),
+        Dialogs::MessageDlg(QStringLiteral("Erro ao gerar Notificação. Erro: ") + TraduzErro(e).Texto,
                             MsgDlgType::Error, mbOK);
     }
 }

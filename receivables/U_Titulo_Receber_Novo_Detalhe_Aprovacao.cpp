@@ -5,6 +5,7 @@
 // The decision itself is recorded by the financial approval windows.
 
 #include "receivables/U_Titulo_Receber_Novo_Detalhe.h"
+#include "foundation/forms/U_Erro.h"
 
 #include "foundation/U_KAVRO.h"
 #include "foundation/forms/U_Controles.h"
@@ -168,7 +169,7 @@ void TF_Titulo_Receber_Novo_Detalhe::B_EnviarAprovacaoClick(QObject *)
     } catch (const Abort &) {
         throw;
     } catch (const std::exception &e) {
-        Dialogs::MessageDlg(S("Falha ao enviar o Título à Receber para Aprovação. Erro: ") + QString::fromUtf8(e.what()),
+        Dialogs::MessageDlg(S("Falha ao enviar o Título à Receber para Aprovação. Erro: ") + TraduzErro(e, this).Texto,
                             MsgDlgType::Error, mbOK);
     }
 }

@@ -43,7 +43,21 @@ if [[ -x $EDOC ]]; then
     -c "SELECT 'nfe ' || n.chave_acesso FROM kavro_nfe.nota_fiscal n
          WHERE n.situacao = 'A' AND n.chave_acesso IS NOT NULL
            AND EXISTS (SELECT 1 FROM kavro_mat.nota_entrada e WHERE e.id_nota_fiscal = n.id_nota_fiscal)" > "$AUTORIZADAS"
-  "$EDOC" --port "$EDOC_PORT" --sat-port "$SAT_PORT" --autorizadas "$AUTORIZADAS" > "$BUILD_DIR/edoc-standin.log" 2>&1 &
+  # The trip-monitoring service of the demo company (Trafegus, API 800) on
+  # 8800 or the next free port; the stand-in takes the account the demo's
+  # API row holds.
+  TRAFEGUS_PORT=8800
+  while [[ $TRAFEGUS_PORT == "$EDOC_PORT" || $TRAFEGUS_PORT == "$SAT_PORT" ]] \
+        || (exec 3<>"/dev/tcp/127.0.0.1/$TRAFEGUS_PORT") 2>/dev/null; do TRAFEGUS_PORT=$((TRAFEGUS_PORT + 1)); done
+  "$PGBIN/psql" -X -q -h "$VALTRINO_PGHOST" -p "$VALTRINO_PGPORT" -U postgres -d "$DEMO_DB" \
+    -c "UPDATE kavro_mat.integracao_api SET url = 'http://127.0.0.1:$TRAFEGUS_PORT/ws_rest/public/api' WHERE id_integracao_api = 800"
+  conta_trafegus() {
+    "$PGBIN/psql" -X -q -At -h "$VALTRINO_PGHOST" -p "$VALTRINO_PGPORT" -U postgres -d "$DEMO_DB" \
+      -c "SELECT $1 FROM kavro_mat.integracao_api WHERE id_integracao_api = 800"
+  }
+  VALTRINO_TRAFEGUS_USUARIO=$(conta_trafegus usuario) VALTRINO_TRAFEGUS_SENHA=$(conta_trafegus senha) \
+    "$EDOC" --port "$EDOC_PORT" --sat-port "$SAT_PORT" --trafegus-port "$TRAFEGUS_PORT" --autorizadas "$AUTORIZADAS" \
+    > "$BUILD_DIR/edoc-standin.log" 2>&1 &
   EDOC_PID=$!
 fi
 # The gateway's NFS-e table that the NFS-e verification-key window writes
@@ -73,6 +87,7 @@ echo "Summary of the demo run (exit code $status):"
 echo "  database: $DEMO_DB on socket $VALTRINO_PGHOST, port $VALTRINO_PGPORT (loaded afresh)"
 [[ -z $EDOC_PID ]] || echo "  document gateway (stand-in): http://127.0.0.1:$EDOC_PORT/ManagerAPIWeb/ (log $BUILD_DIR/edoc-standin.log)"
 [[ -z $EDOC_PID ]] || echo "  tills' SAT (stand-in): http://127.0.0.1:$SAT_PORT/ManagerAPIWeb/nfce/"
+[[ -z $EDOC_PID ]] || echo "  trip monitoring (stand-in): http://127.0.0.1:$TRAFEGUS_PORT/ws_rest/public/api"
 produced() {
   local label=$1 dir=$2 f found=0
   for f in "$dir"/*; do

@@ -7,9 +7,14 @@
 // VALTRINO_SAT_CNPJ, VALTRINO_SAT_GRUPO, VALTRINO_SAT_USUARIO and
 // VALTRINO_SAT_SENHA. With --autorizadas F it holds, from the start, the
 // documents the file lists as authorised, one "tipo chave" a line (the
-// demo's authorised NF-e, which it consults and takes events of).
+// demo's authorised NF-e, which it consults and takes events of). With
+// --trafegus-port P it also stands in for the trip-monitoring service
+// (StandInTrafegus) on 127.0.0.1:P, accepting the account of the settings
+// VALTRINO_TRAFEGUS_USUARIO and VALTRINO_TRAFEGUS_SENHA with the application
+// header of VALTRINO_TRAFEGUS_APP (the setting the library sends).
 #include "testsupport/StandInGateway.h"
 #include "testsupport/StandInSAT.h"
+#include "testsupport/StandInTrafegus.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -23,7 +28,7 @@ namespace {
 
 int Uso()
 {
-    std::fprintf(stderr, "usage: edoc-standin --port N [--sat-port M] [--autorizadas FILE]\n");
+    std::fprintf(stderr, "usage: edoc-standin --port N [--sat-port M] [--trafegus-port P] [--autorizadas FILE]\n");
     return 2;
 }
 
@@ -36,7 +41,8 @@ int main(int argc, char **argv)
     QMap<QString, QString> opcoes;
     for (qsizetype i = 1; i + 1 < args.size(); i += 2)
         opcoes.insert(args.at(i), args.at(i + 1));
-    const QStringList conhecidas{QStringLiteral("--port"), QStringLiteral("--sat-port"), QStringLiteral("--autorizadas")};
+    const QStringList conhecidas{QStringLiteral("--port"), QStringLiteral("--sat-port"), QStringLiteral("--trafegus-port"),
+                                 QStringLiteral("--autorizadas")};
     if (args.size() % 2 == 0 || !opcoes.contains(QStringLiteral("--port")))
         return Uso();
     for (const QString &o : opcoes.keys())
@@ -49,7 +55,8 @@ int main(int argc, char **argv)
     };
     const int porta = porta_("--port");
     const int portaSat = opcoes.contains(QStringLiteral("--sat-port")) ? porta_("--sat-port") : 0;
-    if (porta < 0 || portaSat < 0)
+    const int portaTrafegus = opcoes.contains(QStringLiteral("--trafegus-port")) ? porta_("--trafegus-port") : 0;
+    if (porta < 0 || portaSat < 0 || portaTrafegus < 0)
         return Uso();
     QList<QPair<QString, QString>> autorizadas;
     if (opcoes.contains(QStringLiteral("--autorizadas"))) {
@@ -88,6 +95,19 @@ int main(int argc, char **argv)
             }
             sat = std::make_unique<StandInSAT>(contaSat, quint16(portaSat));
             std::printf("edoc-standin: SAT on http://127.0.0.1:%u/ManagerAPIWeb/nfce/\n", unsigned(sat->port()));
+        }
+        std::unique_ptr<StandInTrafegus> trafegus;
+        if (portaTrafegus) {
+            const StandInTrafegus::Conta contaTrafegus{qEnvironmentVariable("VALTRINO_TRAFEGUS_USUARIO"),
+                                                       qEnvironmentVariable("VALTRINO_TRAFEGUS_SENHA"),
+                                                       qEnvironmentVariable("VALTRINO_TRAFEGUS_APP")};
+            if (contaTrafegus.usuario.isEmpty() || contaTrafegus.senha.isEmpty() || contaTrafegus.app.isEmpty()) {
+                std::fprintf(stderr, "edoc-standin: set VALTRINO_TRAFEGUS_USUARIO, VALTRINO_TRAFEGUS_SENHA and "
+                                     "VALTRINO_TRAFEGUS_APP (the trip-monitoring account the stand-in accepts)\n");
+                return 2;
+            }
+            trafegus = std::make_unique<StandInTrafegus>(contaTrafegus, quint16(portaTrafegus));
+            std::printf("edoc-standin: trip monitoring on %s\n", qPrintable(trafegus->url()));
         }
         std::fflush(stdout);
         return app.exec();

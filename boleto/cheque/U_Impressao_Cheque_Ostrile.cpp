@@ -1,4 +1,5 @@
 #include "boleto/cheque/U_Impressao_Cheque_Ostrile.h"
+#include "foundation/forms/U_Erro.h"
 
 #include "boleto/cheque/ChequeSQL.h"
 #include "boleto/cheque/U_Impressao_Cheque_Dialogos.h"
@@ -52,7 +53,7 @@ void Opcional(const std::function<void()> &impressao)
         impressao();
     } catch (const Abort &) {
     } catch (const Exception &e) {
-        Dialogs::MessageDlg(e.message(), MsgDlgType::Error, mbOK);
+        Dialogs::MessageDlg(TraduzErro(e).Texto, MsgDlgType::Error, mbOK);
     }
 }
 
@@ -184,7 +185,7 @@ void TF_Impressao_Cheque_Ostrile::FormDestroy(QObject *Sender)
         try {
             lista_->Encerra();
         } catch (const Exception &e) {
-            Dialogs::MessageDlg(e.message(), MsgDlgType::Error, mbOK);
+            Dialogs::MessageDlg(TraduzErro(e, this).Texto, MsgDlgType::Error, mbOK);
         }
         lista_.reset();
     }

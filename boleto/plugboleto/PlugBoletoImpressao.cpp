@@ -2,6 +2,7 @@
 // of each title, a print batch, the PDF stored as a boleto of the title or
 // printed in one file.
 #include "boleto/plugboleto/MapeamentoPlugBoleto.h"
+#include "foundation/forms/U_Erro.h"
 #include "boleto/plugboleto/PlugBoleto.h"
 #include "boleto/plugboleto/PlugBoletoInterno.h"
 #include "foundation/reports/U_KAVRO_Arquivos.h"
@@ -144,7 +145,7 @@ void GravaBoletoPlugBoleto(const TDadosBoleto &dados, const QString &origem, con
     try {
         q.ExecSQL();
     } catch (const Exception &e) {
-        Dialogs::ShowMessage(e.message());
+        Dialogs::ShowMessage(TraduzErro(e).Texto);
     }
 }
 

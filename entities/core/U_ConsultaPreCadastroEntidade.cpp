@@ -1,4 +1,5 @@
 #include "entities/core/U_ConsultaPreCadastroEntidade.h"
+#include "foundation/forms/U_Erro.h"
 
 #include "entities/core/EntidadeListaSQL.h"
 #include "entities/core/U_Entidade2.h"
@@ -145,7 +146,7 @@ void TF_ConsultaPreCadastroEntidade::B_EfetivarClick(QObject *)
             detalhe->Free();
         } catch (const Abort &) {
         } catch (const std::exception &e) {
-            Dialogs::MessageDlg(QStringLiteral("Falha ao efetivar Pré Cadastro de Cliente.\r") + QString::fromUtf8(e.what()),
+            Dialogs::MessageDlg(QStringLiteral("Falha ao efetivar Pré Cadastro de Cliente.\r") + TraduzErro(e, this).Texto,
                                 MsgDlgType::Error, mbOK);
         }
     }

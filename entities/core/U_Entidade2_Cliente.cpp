@@ -1,4 +1,5 @@
 #include "entities/core/U_Entidade2_Cliente.h"
+#include "foundation/forms/U_Erro.h"
 
 #include "entities/core/ClienteSQL.h"
 #include "entities/core/PartesCliente.h"
@@ -202,7 +203,7 @@ bool ParteCliente::GravaLista(Query *Lista) const
         Lista->ApplyUpdates();
     } catch (const EDBEngineError &e) {
         Lista->CancelUpdates();
-        Dialogs::MessageDlg(QStringLiteral("Erro durante a gravação dos dados.\r") + e.message(), MsgDlgType::Error, mbOK);
+        Dialogs::MessageDlg(QStringLiteral("Erro durante a gravação dos dados.\r") + TraduzErro(e).Texto, MsgDlgType::Error, mbOK);
         return false;
     }
     ponto.Release();
@@ -998,7 +999,7 @@ TF_Entidade2_Cliente::ResultadoGravacao TF_Entidade2_Cliente::GravaRegistro()
             aviso = true;
         } catch (const std::exception &e) {
             Dialogs::MessageDlg(QStringLiteral("O cliente foi gravado, mas a consulta à SEFAZ falhou:\r")
-                                    + QString::fromUtf8(e.what()),
+                                    + TraduzErro(e, this).Texto,
                                 MsgDlgType::Warning, mbOK);
             aviso = true;
         }

@@ -1,4 +1,5 @@
 #include "entities/core/U_Entidade2_Detalhe.h"
+#include "foundation/forms/U_Erro.h"
 #include "foundation/GanchosRegistrados.h"
 
 #include "entities/core/EntidadeSQL.h"
@@ -1172,7 +1173,7 @@ void TF_Entidade2_Detalhe::GravaEntidade()
             Dialogs::MessageBox(QString::fromUtf8(TextosEntidade::CpfCnpjNulo), QStringLiteral("Mensagem"), MsgDlgType::Warning, mbOK);
             focaSePuder(dbeCPF_CNPJ);
         } else {
-            Dialogs::MessageDlg(QStringLiteral("Erro durante a gravação dos dados.\r") + e.message(), MsgDlgType::Error, mbOK);
+            Dialogs::MessageDlg(QStringLiteral("Erro durante a gravação dos dados.\r") + TraduzErro(e, this).Texto, MsgDlgType::Error, mbOK);
         }
         throw Abort();
     }

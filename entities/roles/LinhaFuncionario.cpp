@@ -1,4 +1,5 @@
 #include "entities/roles/LinhaFuncionario.h"
+#include "foundation/forms/U_Erro.h"
 
 #include "entities/roles/DireitosFuncionario.h"
 #include "entities/roles/FolhaFuncionario.h"
@@ -135,7 +136,7 @@ void ConfirmaGravacao(Database &Banco, DataSet &Linha)
         Banco.StartTransaction();
         if (Linha.State() == DataSetState::Browse && !Linha.IsEmpty())
             Linha.Edit();
-        Dialogs::MessageDlg(QStringLiteral("Erro durante a gravação dos dados.\r") + QString::fromUtf8(e.what()), MsgDlgType::Error,
+        Dialogs::MessageDlg(QStringLiteral("Erro durante a gravação dos dados.\r") + TraduzErro(e).Texto, MsgDlgType::Error,
                             mbOK);
         throw Abort();
     }
@@ -196,7 +197,7 @@ void GravaComMensagem(const std::function<void()> &Grava)
     } catch (const Abort &) {
         throw;
     } catch (const std::exception &e) {
-        Dialogs::MessageDlg(QStringLiteral("Erro durante a gravação dos dados.\r") + QString::fromUtf8(e.what()), MsgDlgType::Error,
+        Dialogs::MessageDlg(QStringLiteral("Erro durante a gravação dos dados.\r") + TraduzErro(e).Texto, MsgDlgType::Error,
                             mbOK);
         throw Abort();
     }

@@ -1,4 +1,5 @@
 #include "entities/roles/U_Entidade2_Fornecedor.h"
+#include "foundation/forms/U_Erro.h"
 
 #include "entities/roles/ContasEmpresaFornecedor.h"
 #include "entities/roles/FornecedorSQL.h"
@@ -622,7 +623,7 @@ bool TF_Entidade2_Fornecedor::GravaDados()
     } catch (const Abort &) {
         throw;
     } catch (const EDatabaseError &e) {
-        Dialogs::MessageDlg(QStringLiteral("Erro durante a gravação dos dados.\r") + QString::fromUtf8(e.what()),
+        Dialogs::MessageDlg(QStringLiteral("Erro durante a gravação dos dados.\r") + TraduzErro(e, this).Texto,
                             MsgDlgType::Error, mbOK);
         throw Abort();
     }

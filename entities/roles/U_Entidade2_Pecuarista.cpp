@@ -1,4 +1,5 @@
 #include "entities/roles/U_Entidade2_Pecuarista.h"
+#include "foundation/forms/U_Erro.h"
 
 #include "entities/roles/PecuaristaSQL.h"
 #include "entities/roles/U_EntidadePecuaristaDocumentos.h"
@@ -469,7 +470,7 @@ void TF_Entidade2_Pecuarista::btnIncluirCartaoAssinaturaClick()
     } catch (const std::exception &e) {
         Q_Cartoes->CancelUpdates();
         ReabreListas();
-        Dialogs::MessageDlg(QStringLiteral("Problemas ao Incluir o Cartão de Assinatura \r") + QString::fromUtf8(e.what()),
+        Dialogs::MessageDlg(QStringLiteral("Problemas ao Incluir o Cartão de Assinatura \r") + TraduzErro(e, this).Texto,
                             MsgDlgType::Error, mbOK);
         return;
     }

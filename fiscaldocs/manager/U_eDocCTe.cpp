@@ -4,6 +4,7 @@
 // status and the mode change, the XML export and the e-mail re-send.
 
 #include "fiscaldocs/manager/U_eDoc.h"
+#include "foundation/forms/U_Erro.h"
 
 #include "fiscaldocs/cte/SituacaoCTe.h"
 #include "fiscaldocs/cte/TX2CTe.h"
@@ -586,7 +587,7 @@ void TF_eDoc::alterarModoCTe(const QString &descricao)
                             MsgDlgType::Information, mbOK);
     } catch (const std::exception &e) {
         Dialogs::MessageDlg(QStringLiteral("Problemas ao alterar Modo! Verifique a mensagem em vermelho no campo Progresso!\n")
-                                + QString::fromUtf8(e.what()),
+                                + TraduzErro(e, this).Texto,
                             MsgDlgType::Error, mbOK);
     }
 }

@@ -7,6 +7,7 @@
 // shipping list or a trip.
 
 #include "fiscaldocs/manager/U_eDoc.h"
+#include "foundation/forms/U_Erro.h"
 
 #include "fiscaldocs/gateway/RotinasEdoc.h"
 #include "fiscaldocs/manager/ModoEmissao.h"
@@ -538,7 +539,7 @@ void TF_eDoc::alterarModoMDFe(const QString &modo)
                             MsgDlgType::Information, mbOK);
     } catch (const std::exception &e) {
         Dialogs::MessageDlg(QStringLiteral("Problemas ao alterar Modo! Verifique a mensagem em vermelho no campo Progresso!\r")
-                                + QString::fromUtf8(e.what()),
+                                + TraduzErro(e, this).Texto,
                             MsgDlgType::Error, mbOK);
         atualizarStatusMDFe();
     }

@@ -3,6 +3,7 @@
 // gateway services the document kinds share (certificate expiry, automatic
 // numbering, taxable unit, the EPEC control timer).
 #include "fiscaldocs/gateway/RotinasEdoc.h"
+#include "foundation/forms/U_Erro.h"
 #include "fiscaldocs/manager/ModoEmissao.h"
 #include "fiscaldocs/manager/U_eDoc.h"
 #include "fiscaldocs/manager/U_eDocSQL.h"
@@ -192,7 +193,7 @@ void TF_eDoc::VerificaVencimentoCertificado(const QString &tipo)
         throw;
     } catch (const std::exception &e) {
         Dialogs::MessageDlg(QStringLiteral("Não foi possível localizar o certificado digital. Favor verifique o cadastro no Manager eDoc!\r")
-                                + QString::fromUtf8(e.what()),
+                                + TraduzErro(e, this).Texto,
                             MsgDlgType::Error, mbOK);
     }
 }

@@ -1,4 +1,5 @@
 #include "fiscaldocs/manager/U_eDocObservacao.h"
+#include "foundation/forms/U_Erro.h"
 
 #include "fiscaldocs/manager/U_eDoc.h"
 #include "fiscaldocs/manager/U_eDocAcoesSQL.h"
@@ -110,7 +111,7 @@ void TF_eDocObservacao::grava(DataSet &notas, const char *sql, const QString &ch
     } catch (const std::exception &e) {
         if (base.InTransaction())
             base.Rollback();
-        Dialogs::MessageDlg(QStringLiteral("Problemas ao gravar Observações!\r") + QString::fromUtf8(e.what()), MsgDlgType::Error, mbOK);
+        Dialogs::MessageDlg(QStringLiteral("Problemas ao gravar Observações!\r") + TraduzErro(e, this).Texto, MsgDlgType::Error, mbOK);
     }
 }
 

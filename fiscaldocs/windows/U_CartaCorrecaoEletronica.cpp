@@ -1,4 +1,5 @@
 #include "fiscaldocs/windows/U_CartaCorrecaoEletronica.h"
+#include "foundation/forms/U_Erro.h"
 
 #include "fiscaldocs/gateway/RotinasEdoc.h"
 #include "fiscaldocs/windows/RegrasJanelasEdoc.h"
@@ -316,7 +317,7 @@ void TF_CartaCorrecaoEletronica::enviarCCE(QObject *)
             throw;
         } catch (const Exception &e) {
             detalhe_->habilitarControles(true);
-            Dialogs::MessageDlg(QStringLiteral("Problemas ao enviar CCe!\r") + e.message(), MsgDlgType::Error, mbOK);
+            Dialogs::MessageDlg(QStringLiteral("Problemas ao enviar CCe!\r") + TraduzErro(e, this).Texto, MsgDlgType::Error, mbOK);
             return;
         }
 
@@ -420,7 +421,7 @@ void TF_CartaCorrecaoEletronica::btnReenviarEmailClick(QObject *)
     } catch (const Abort &) {
         throw;
     } catch (const Exception &e) {
-        Dialogs::MessageDlg(QStringLiteral("Problemas ao reenviar e-mail!\r") + e.message(), MsgDlgType::Error, mbOK);
+        Dialogs::MessageDlg(QStringLiteral("Problemas ao reenviar e-mail!\r") + TraduzErro(e, this).Texto, MsgDlgType::Error, mbOK);
     }
 }
 

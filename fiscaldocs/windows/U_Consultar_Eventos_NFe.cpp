@@ -1,4 +1,5 @@
 #include "fiscaldocs/windows/U_Consultar_Eventos_NFe.h"
+#include "foundation/forms/U_Erro.h"
 
 #include "fiscaldocs/windows/RegrasJanelasEdoc.h"
 #include "foundation/U_KAVRO.h"
@@ -153,7 +154,7 @@ void TF_Consultar_Eventos_NFe::btnLocalizarClick(QObject *)
                                  {QStringLiteral("Visao"), QStringLiteral("TspdVWEventos")},
                                  {QStringLiteral("Filtro"), QStringLiteral("chavenota=") + Q_NFe->FieldByName(QStringLiteral("chave_acesso")).AsString()}});
     } catch (const Exception &e) {
-        Dialogs::MessageDlg(QStringLiteral("Erro ao executar consulta:") + e.message(), MsgDlgType::Error, mbOK);
+        Dialogs::MessageDlg(QStringLiteral("Erro ao executar consulta:") + TraduzErro(e, this).Texto, MsgDlgType::Error, mbOK);
         throw Abort();
     }
     if (resposta.contains(QLatin1String("EXCEPTION"))) {

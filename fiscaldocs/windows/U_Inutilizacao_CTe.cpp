@@ -1,4 +1,5 @@
 #include "fiscaldocs/windows/U_Inutilizacao_CTe.h"
+#include "foundation/forms/U_Erro.h"
 
 #include "fiscaldocs/cte/InutilizacaoCTe.h"
 #include "fiscaldocs/windows/RegrasJanelasEdoc.h"
@@ -288,7 +289,7 @@ void TF_Inutilizacao_CTe::inutiliza()
         Q_Inutilizacoes->ParamByName(QStringLiteral("id_entidade_emit")).SetValue(gravado);
         Q_Inutilizacoes->Open();
     } catch (const std::exception &e) {
-        Dialogs::MessageDlg(QStringLiteral("Problemas ao inutilizar faixa de numeração!\r") + QString::fromUtf8(e.what()),
+        Dialogs::MessageDlg(QStringLiteral("Problemas ao inutilizar faixa de numeração!\r") + TraduzErro(e, this).Texto,
                             MsgDlgType::Error, mbOK);
     }
 }

@@ -1,4 +1,5 @@
 #include "foundation/forms/U_Notify.h"
+#include "foundation/forms/U_Erro.h"
 
 #include "foundation/U_KAVRO.h"
 #include "foundation/lookups/C_PesquisaGlobal.h"
@@ -455,8 +456,7 @@ void TF_Notify::B_EnviarClick(QObject *)
         listaNotificacoes.clear();
         throw;
     } catch (const std::exception &e) {
-        const auto *erro = dynamic_cast<const Exception *>(&e);
-        Dialogs::MessageDlg(QStringLiteral("Erro: ") + (erro ? erro->message() : QString::fromUtf8(e.what())),
+        Dialogs::MessageDlg(QStringLiteral("Erro: ") + TraduzErro(e, this).Texto,
                             MsgDlgType::Warning, mbOK);
         listaNotificacoes.clear();
     }

@@ -10,6 +10,7 @@
 #include "platform/ui/RichEdit.h"
 #include "testsupport/DataBaseTest.h"
 #include "testsupport/StandInServer.h"
+#include "testsupport/StandInTrafegus.h"
 #include "testsupport/WindowPicture.h"
 
 #include <QFile>
@@ -328,6 +329,40 @@ TEST_F(MonitoramentoViagensTest, RomaneioDigitadoEnviaSemRomaneioEEscFecha)
 }
 
 // --- Trafegus ------------------------------------------------------------
+
+// The demo deployment's application header (scripts/demo.env, loaded by
+// ./run and ./test), read before any test sets its own.
+const QByteArray AppDoDemo = qgetenv(CONFIG_TRAFEGUS_APP);
+
+// The demo as ./run starts it: the window on demo shipment 8001 of company 1
+// sends the trip to the stand-in service with the demo API's account and the
+// demo deployment's header, and the trip ends made effective.
+TEST_F(MonitoramentoViagensTest, DemoEnviaAViagemAoServicoSubstituto)
+{
+    ASSERT_FALSE(AppDoDemo.isEmpty()) << "the demo deployment sets no " << CONFIG_TRAFEGUS_APP;
+    qputenv(CONFIG_TRAFEGUS_APP, AppDoDemo);
+    // The account of the demo's API 800 (db/805), which ./run hands the stand-in.
+    StandInTrafegus servico({u"valtrino.demo"_qs, u"demo-trafegus-2026"_qs, QString::fromUtf8(AppDoDemo)});
+    executa(u"UPDATE kavro_mat.integracao_api SET url = '%1' WHERE id_integracao_api = 800"_qs.arg(servico.url()));
+
+    janelaDo(1, 8001)->btn_EnviaClick(nullptr);
+
+    EXPECT_TRUE(erros.isEmpty()) << erros.join(u'\n').toStdString();
+    EXPECT_EQ(estado(8001), u"2"_qs);
+    EXPECT_EQ(valor(u"SELECT id_viagem_trafegus FROM kavro_ven.romaneio WHERE sequencial_romaneio = 8001"_qs), u"9001"_qs);
+    EXPECT_EQ(valor(u"SELECT id_integracao_trafegus FROM kavro_fro.equipamento WHERE codigo_equipamento = 8001"_qs),
+              u"V-QRT4E21"_qs);
+    EXPECT_EQ(Textos(LinhasDoLog(F->memoRetorno)).last(), u"Viagem Efetivada com sucesso!"_qs);
+    EXPECT_TRUE(F->vViagemFaturada);
+
+    // Another application's header is refused.
+    qputenv(CONFIG_TRAFEGUS_APP, AppDoDemo + "-outro");
+    executa(u"UPDATE kavro_ven.romaneio SET status_monitoramento = NULL WHERE sequencial_romaneio = 8001"_qs);
+    janelaDo(1, 8001)->btn_EnviaClick(nullptr);
+    EXPECT_EQ(estado(8001), u"-"_qs);
+    EXPECT_TRUE(Textos(LinhasDoLog(F->memoRetorno)).join(u'\n').contains(u"Acesso não Autorizado"_qs))
+        << Textos(LinhasDoLog(F->memoRetorno)).join(u'\n').toStdString();
+}
 
 TEST_F(MonitoramentoViagensTest, TrafegusEnviaBuscaCadastrosInsereEEfetivaAViagem)
 {

@@ -10,8 +10,8 @@ namespace {
 const char *const SqlNovaExecucao = R"(SELECT /*PRG #7863*/ NEXTVAL('KAVRO_FIN.SEQ_EXECUCAO_REMESSA') AS EXECUCAO)";
 
 const char *const SqlGravaLog = R"(INSERT /*PRG #7863*/ INTO KAVRO_FIN.LOG_REMESSA_PAGFOR
-       (ID_EXECUCAO, SEQUENCIAL_TITULO_PAGAR, CODIGO_FORNECEDOR, OBSERVACAO)
-VALUES (:EXECUCAO, :SEQUENCIAL, :CODIGO, :MENSAGEM))";
+       (ID_EXECUCAO, SEQUENCIAL_TITULO_PAGAR, CODIGO_FORNECEDOR, OBSERVACAO, ID_ITEM_PAGAMENTO_TRANSF)
+VALUES (:EXECUCAO, :SEQUENCIAL, :CODIGO, :MENSAGEM, :TRANSFERENCIA))";
 
 // The batch's titles and suppliers are read in one statement each, the keys
 // bound as one list.
@@ -28,12 +28,13 @@ const char *const SqlTiposPessoa = R"(SELECT /*PRG #7863*/ CODIGO_FORNECEDOR,
 const char *const SqlValidarCnpjCpf = R"(SELECT /*PRG #7863*/ VALIDAR_CNPJ_CPF FROM KAVRO.CONFIG_KAVRO)";
 
 const char *const SqlLog = R"(SELECT /*PRG #7863*/ L.SEQUENCIAL_TITULO_PAGAR,
-       T.NUMERO_TITULO,
+       COALESCE(T.NUMERO_TITULO, X.DOCUMENTO) AS NUMERO_TITULO,
        L.CODIGO_FORNECEDOR,
        F.RAZAO_SOCIAL,
        L.OBSERVACAO
   FROM KAVRO_FIN.LOG_REMESSA_PAGFOR L
   LEFT JOIN KAVRO_FIN.TITULO_PAGAR T ON T.SEQUENCIAL_TITULO_PAGAR = L.SEQUENCIAL_TITULO_PAGAR
+  LEFT JOIN KAVRO_FIN.ITEM_PAGAMENTO_TRANSFERENCIA X ON X.ID_ITEM_PAGAMENTO_TRANSF = L.ID_ITEM_PAGAMENTO_TRANSF
   LEFT JOIN KAVRO_MAT.FORNECEDOR F ON F.CODIGO_FORNECEDOR = T.CODIGO_FORNECEDOR
  WHERE L.ID_EXECUCAO = :EXECUCAO
  ORDER BY L.ID_LOG)";
@@ -202,16 +203,21 @@ qint64 BaseRemessaBanco::novaExecucao()
 }
 
 void BaseRemessaBanco::gravaLog(qint64 execucao, const QString &mensagem, const QString &sequencialTitulo,
-                                const QString &codigoFornecedor)
+                                const QString &codigoFornecedor, const QString &itemTransferencia)
 {
     Query q(base_);
     Texto(q, SqlGravaLog);
     q.ParamByName(u"EXECUCAO"_qs).SetAsLargeInt(execucao);
     q.ParamByName(u"SEQUENCIAL"_qs).SetAsFloat(sequencialTitulo.toDouble());
-    if (codigoFornecedor.isEmpty())
-        q.ParamByName(u"CODIGO"_qs).SetAsFloat(0).Clear();
-    else
-        q.ParamByName(u"CODIGO"_qs).SetAsFloat(codigoFornecedor.toDouble());
+    // An empty key is stored as null.
+    const auto chave = [&q](const QString &parametro, const QString &valor) {
+        if (valor.isEmpty())
+            q.ParamByName(parametro).SetAsFloat(0).Clear();
+        else
+            q.ParamByName(parametro).SetAsFloat(valor.toDouble());
+    };
+    chave(u"CODIGO"_qs, codigoFornecedor);
+    chave(u"TRANSFERENCIA"_qs, itemTransferencia);
     q.ParamByName(u"MENSAGEM"_qs).SetAsString(mensagem);
     q.ExecSQL();
 }

@@ -42,7 +42,7 @@ public:
     explicit BaseRemessaBanco(Database &base) : base_(base) {}
     qint64 novaExecucao() override;
     void gravaLog(qint64 execucao, const QString &mensagem, const QString &sequencialTitulo,
-                  const QString &codigoFornecedor) override;
+                  const QString &codigoFornecedor, const QString &itemTransferencia = {}) override;
     QSet<QString> titulosLiquidados(const QStringList &sequenciaisTitulo) override;
     QHash<QString, QString> tiposPessoa(const QStringList &codigosFornecedor) override;
     int validarCnpjCpf() override;

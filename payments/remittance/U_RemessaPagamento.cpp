@@ -365,8 +365,9 @@ ResultadoRemessa GeraPagamentoEletronico(const PedidoRemessa &p)
     for (const RegistroDados &item : itens) {
         const QString titulo = item.texto(u"SEQUENCIAL_TITULO_PAGAR"_qs);
         const QString fornecedor = item.texto(u"CODIGO_FORNECEDOR"_qs);
+        const QString transferencia = ehTitulo(item) ? QString() : item.texto(u"SEQUENCIAL_ITEM_PAGAMENTO"_qs);
         for (const QString &achado : ValidaItemRemessa(p, consulta, item))
-            p.base.gravaLog(execucao, achado, titulo.isEmpty() ? u"0"_qs : titulo, fornecedor);
+            p.base.gravaLog(execucao, achado, titulo.isEmpty() ? u"0"_qs : titulo, fornecedor, transferencia);
     }
     const std::vector<RegistroDados> log = p.base.logDaExecucao(execucao);
     if (!log.empty()) {

@@ -31,9 +31,10 @@ public:
     virtual ~BaseRemessa();
     // A key of its own for the run's findings.
     virtual qint64 novaExecucao() = 0;
-    // One finding, committed at once.
+    // One finding, committed at once: of a title (its key and supplier), or
+    // of a transfer (title key 0 and the transfer's key).
     virtual void gravaLog(qint64 execucao, const QString &mensagem, const QString &sequencialTitulo,
-                          const QString &codigoFornecedor) = 0;
+                          const QString &codigoFornecedor, const QString &itemTransferencia = {}) = 0;
     // Of the given titles, the keys of those already settled.
     virtual QSet<QString> titulosLiquidados(const QStringList &sequenciaisTitulo) = 0;
     // The kind of person ('F' natural) of each of the given suppliers.
@@ -41,7 +42,8 @@ public:
     // The configuration's validar_cnpj_cpf (1 = validate), 0 when not set.
     virtual int validarCnpjCpf() = 0;
     // The run's findings with title number and supplier name (SEQUENCIAL_TITULO_PAGAR,
-    // NUMERO_TITULO, CODIGO_FORNECEDOR, RAZAO_SOCIAL, OBSERVACAO).
+    // NUMERO_TITULO, CODIGO_FORNECEDOR, RAZAO_SOCIAL, OBSERVACAO); a
+    // transfer's finding names the transfer's document as its title.
     virtual std::vector<RegistroDados> logDaExecucao(qint64 execucao) = 0;
     // One more than the largest two-digit suffix among the file names stored
     // for batches of that payment date; 0 for the first.

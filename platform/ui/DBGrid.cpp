@@ -69,6 +69,17 @@ private:
     }
 };
 
+// The widest text the first rows of a model's column show, in pixels; a
+// long list is not read through for its widths.
+int LarguraDosTextos(const QAbstractItemModel &model, int coluna, const QFontMetrics &fm)
+{
+    const int linhas = std::min(model.rowCount(), 200);
+    int largura = 0;
+    for (int r = 0; r < linhas; ++r)
+        largura = std::max(largura, fm.horizontalAdvance(model.index(r, coluna).data().toString()));
+    return largura;
+}
+
 bool isDate(FieldType t)
 {
     return t == FieldType::Date || t == FieldType::DateTime || t == FieldType::Time;
@@ -699,6 +710,11 @@ void DBGrid::RefreshLayout()
         if (w <= 0) {
             const int chars = f ? std::clamp(f->DisplayWidth() > 0 ? f->DisplayWidth() : std::max(f->Size(), 10), 4, 40) : 10;
             w = chars * fontMetrics().averageCharWidth() + 8;
+            // A text column with rows is as wide as the texts it shows, up to
+            // 40 characters: an empty column leaves its room to a full one.
+            if (f && f->DataType() == FieldType::String && model_->rowCount() > 0)
+                w = std::clamp(LarguraDosTextos(*model_, i, fontMetrics()) + 12, 4 * fontMetrics().averageCharWidth() + 8,
+                               40 * fontMetrics().averageCharWidth() + 8);
         }
         // Never narrower than its title, nor a date column than a whole date.
         w = std::max(w, view_->horizontalHeader()->fontMetrics().horizontalAdvance(cols[i]->Caption) + 16);

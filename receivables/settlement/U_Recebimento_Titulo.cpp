@@ -60,6 +60,13 @@ void informa(const QString &texto)
     Dialogs::MessageDlg(texto, MsgDlgType::Information, mbOK);
 }
 
+// The clerk's word that a settlement of the window's own transaction was
+// written (one the caller's transaction holds is the caller's to tell).
+void informaLiquidacaoGravada()
+{
+    informa(QStringLiteral("Liquidação realizada com sucesso!"));
+}
+
 QString chave(const Variant &v)
 {
     return QString::number(qint64(v.toDouble()));
@@ -98,6 +105,8 @@ void GravaLiquidacao(const QString &NadaGravado, const std::function<void()> &Gr
         if (ponto)
             ponto->Release();
         base->Commit();
+        if (propria)
+            informaLiquidacaoGravada();
     } catch (const Abort &) {
         throw;
     } catch (...) {
@@ -825,6 +834,8 @@ bool TF_Recebimento_Titulo::gravaRecebimentoFatura(const Variant &Titulo)
     insere.ParamByName(QStringLiteral("titulo")).SetValue(Titulo);
     insere.ExecSQL();
     transacao.Commit();
+    if (!devolucao)
+        informaLiquidacaoGravada();
     return true;
 }
 

@@ -108,7 +108,8 @@ private:
 // caller's open one (return mode: the caller's work stays when this fails).
 // The work rows' titles are locked first; one settled meanwhile by someone
 // else refuses the whole with a message ending in NadaGravado. A failure
-// writes nothing.
+// writes nothing; a settlement written in its own transaction is told
+// ("Liquidação realizada com sucesso!").
 void GravaLiquidacao(const QString &NadaGravado, const std::function<void()> &Grava);
 
 class TF_Recebimento_Titulo : public TF_Single_Form, public JanelaRecebimentoTitulo

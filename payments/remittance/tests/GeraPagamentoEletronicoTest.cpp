@@ -191,7 +191,8 @@ TEST_F(GeraPagamentoEletronicoTest, AnotherRunsFindingsDoNotCancelThisRun)
 namespace teste_remessa {
 
 // The findings report: its title, the batch's labels, the column captions and
-// one line per finding.
+// one line per finding, each naming its title (the transfer without a
+// modality by its document).
 TEST_F(GeraPagamentoEletronicoTest, FindingsReportListsEveryFindingOfTheRun)
 {
     EXPECT_THROW(envia(LeiauteItau(), u"1002"_qs), Abort);
@@ -203,7 +204,8 @@ TEST_F(GeraPagamentoEletronicoTest, FindingsReportListsEveryFindingOfTheRun)
     for (const QString &esperado :
          {u"Inconsistências Arquivo Remessa Pag-For"_qs, u"Empresa: Valtrino Alimentos São Paulo Ltda"_qs,
           u"Data Pagamento: 21/12/2026"_qs, u"Número Pagamento: 1002"_qs, u"Chave"_qs, u"Título"_qs, u"Fornecedor"_qs,
-          u"Observação"_qs, u"NF-901"_qs, u"Pedro Alves Transportes"_qs, u"CPF 123.456.789-00 está inválido!"_qs})
+          u"Observação"_qs, u"NF-901"_qs, u"Pedro Alves Transportes"_qs, u"CPF 123.456.789-00 está inválido!"_qs,
+          u"TRF-3002"_qs})
         EXPECT_TRUE(textos.contains(esperado)) << esperado.toStdString();
 }
 

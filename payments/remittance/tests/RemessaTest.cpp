@@ -360,7 +360,7 @@ struct BaseMemoria : BaseRemessa {
     bool confirmaAntes = false;
     bool servidorResponde = true;         // whether the question after a failure gets an answer
     qint64 novaExecucao() override { return 1; }
-    void gravaLog(qint64, const QString &m, const QString &, const QString &) override { log << m; }
+    void gravaLog(qint64, const QString &m, const QString &, const QString &, const QString &) override { log << m; }
     QSet<QString> titulosLiquidados(const QStringList &) override { return {}; }
     QHash<QString, QString> tiposPessoa(const QStringList &) override { return {}; }
     int validarCnpjCpf() override { return 0; }

@@ -333,6 +333,29 @@ TEST_F(DataControlsTest, GridFooterShowsTheTotalsAfterResizesAndEdits)
     EXPECT_EQ(rodape("CODIGO"), "4");
 }
 
+// A text column without a width of its window is as wide as what its rows
+// show: a long name is shown whole though its field is short, and a wide
+// field whose rows are empty keeps only its title's room (the favoured
+// party's name beside an empty city).
+TEST_F(DataControlsTest, TextColumnsAreAsWideAsTheirTexts)
+{
+    MemTable ds;
+    ds.AddField("FAVORECIDO", FieldType::String, 8);
+    ds.AddField("CIDADE", FieldType::String, 60);
+    ds.CreateDataSet();
+    ds.Append();
+    ds.FieldByName("FAVORECIDO").SetAsString(QStringLiteral("Cooperativa Agroindustrial Vale Ltda"));
+    ds.Post();
+    DBGrid grid(nullptr, "Grid", &ds);
+    grid.AddColumn("FAVORECIDO", "Favorecido");
+    grid.AddColumn("CIDADE", "Cidade");
+    grid.RefreshLayout();
+    const QFontMetrics fm = grid.View()->fontMetrics();
+    EXPECT_GE(grid.View()->columnWidth(0), fm.horizontalAdvance(QStringLiteral("Cooperativa Agroindustrial Vale Ltda")));
+    EXPECT_LT(grid.View()->columnWidth(1), 10 * fm.averageCharWidth() + 20);
+    EXPECT_GE(grid.View()->columnWidth(1), grid.View()->horizontalHeader()->fontMetrics().horizontalAdvance(QStringLiteral("Cidade")));
+}
+
 // Without a format of the window, an amount shows in the Brazilian form
 // with its decimals in a grid and in a plain edit, a typed amount with
 // thousand dots is read back, codes stay plain, a date column is wide

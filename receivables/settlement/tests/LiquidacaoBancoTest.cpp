@@ -118,7 +118,8 @@ TEST_F(LiquidacaoBancoTest, OneCreditMovementForTheNetTotalAndOneReceiptPerTitle
     seleciona({64201, 64202});
     baixa([](TF_Recebimento_Titulo_Banco &b) { b.B_OK->Click(); });
     EXPECT_TRUE(erros.isEmpty()) << erros.join(u'\n').toStdString();
-    EXPECT_TRUE(mensagens.isEmpty()) << mensagens.join(u'\n').toStdString();
+    // The clerk is told the settlement was written.
+    EXPECT_EQ(mensagens, QStringList{QStringLiteral("Liquidação realizada com sucesso!")});
     // Shown: the type's account (of bank 341, not the other account of that
     // number), the type's history and its species, the base date, "DIVERSOS".
     EXPECT_EQ(mostrado, QStringLiteral("67200|341|10|Depósito|CR|21/11/2026|DIVERSOS|304,00"));
@@ -177,7 +178,8 @@ TEST_F(LiquidacaoBancoTest, TheProposedMovementKeyIsTheDocumentAndADocumentInUse
         b.B_OK->Click();
     });
     EXPECT_TRUE(erros.isEmpty()) << erros.join(u'\n').toStdString();
-    EXPECT_EQ(mensagens, QStringList{QStringLiteral("ATENÇÃO: Já existe este nº de documento para esta espécie e conta bancária !")});
+    EXPECT_EQ(mensagens, (QStringList{QStringLiteral("ATENÇÃO: Já existe este nº de documento para esta espécie e conta bancária !"),
+                                   QStringLiteral("Liquidação realizada com sucesso!")}));
     EXPECT_EQ(movimentos(), QStringLiteral("6720 21/11/2026 10 CR %1 R 300.00 1").arg(proposto));
     EXPECT_EQ(valor("SELECT sequencial_movimento_bancario FROM kavro_fin.movimento_bancario WHERE origem = 'R'"), proposto);
 }

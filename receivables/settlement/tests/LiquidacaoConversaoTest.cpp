@@ -117,7 +117,7 @@ TEST_F(LiquidacaoConversaoTest, ThirdsOfAThousandAreAcceptedToTheCent)
         c.B_OK->Click();
     });
     EXPECT_TRUE(erros.isEmpty()) << erros.join(u'\n').toStdString();
-    EXPECT_TRUE(mensagens.isEmpty()) << mensagens.join(u'\n').toStdString();
+    EXPECT_EQ(mensagens, QStringList{QStringLiteral("Liquidação realizada com sucesso!")});
     EXPECT_EQ(cliente, "64400 - Cliente da Conversão");
     // Each new title is proposed with what is left, without species (no "NPR"), with the origin's cost item.
     EXPECT_EQ(propostos, (QStringList{"1000//3.5.01", "666,67//3.5.01", "333,34//3.5.01"}));

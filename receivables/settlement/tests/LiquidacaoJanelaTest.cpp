@@ -504,7 +504,7 @@ TEST_F(LinhaTest, NetFromGrossAndGrossFromNetThenSaved)
         L->B_Grava->Click();
     });
     EXPECT_TRUE(erros.isEmpty()) << erros.join(u'\n').toStdString();
-    EXPECT_TRUE(mensagens.isEmpty()) << mensagens.join(u'\n').toStdString();
+    EXPECT_EQ(mensagens, QStringList{QStringLiteral("Liquidação realizada com sucesso!")});
     EXPECT_EQ(liquido, "101,50");
     EXPECT_EQ(bruto, "100,00");
     // The account numbers are stored as the company's account keys.
@@ -522,7 +522,7 @@ TEST_F(LinhaTest, AnAmountWithoutItsAccountIsRefusedAndZeroNeedsNone)
         L->B_Grava->Click();
     });
     EXPECT_TRUE(aberta);
-    EXPECT_EQ(mensagens, QStringList({QStringLiteral("Falta Conta Acréscimo 2 !")}));
+    EXPECT_EQ(mensagens, QStringList({QStringLiteral("Falta Conta Acréscimo 2 !"), QStringLiteral("Liquidação realizada com sucesso!")}));
     EXPECT_EQ(recebimento(64102), "41 200.00 200.00 0.00 0.00 0.00 0.00 - - - 21/11/2026");
 }
 
@@ -547,7 +547,7 @@ TEST_F(LinhaTest, LeavingWithSairAndAnsweringYesWritesThePaymentRow)
     tipo(41);
     vaiPara(64102);
     baixa();
-    EXPECT_EQ(perguntas, QStringList({QStringLiteral("Dados alterados. Deseja gravar o registro?")}));
+    EXPECT_EQ(perguntas, QStringList({QStringLiteral("Dados alterados. Deseja gravar o registro?"), QStringLiteral("Liquidação realizada com sucesso!")}));
     EXPECT_EQ(tag, 1);
     EXPECT_EQ(recebimento(64102), "41 200.00 200.00 0.00 0.00 0.00 0.00 - - - 21/11/2026");
     EXPECT_EQ(valor("SELECT observacao FROM kavro_fin.recebimento_fatura WHERE sequencial_titulo_receber = 64102"),
