@@ -201,9 +201,16 @@ void AntesGravarMovimento(DataSet &M, const ContextoMovimento &C)
                               .isNull())
         recusa(QStringLiteral("Informe uma espécie de movimento cadastrada!"), MsgDlgType::Warning,
                "CODIGO_ESPECIE_MOVIMENTO");
-    // One number per cheque of the account, compared as a number ('0121' is
-    // cheque 121), as the database's key compares it.
+    // A cheque's number is digits alone, by the database's rule; one number
+    // per cheque of the account, compared as a number ('0121' is cheque
+    // 121), as the database's key compares it.
     const QString documento = campo(M, "DOCUMENTO").AsString().trimmed();
+    if (NominalPermitido(especie.AsString())
+        && !valor("SELECT CASE WHEN KAVRO_FIN.DOCUMENTO_CHEQUE_VALIDO(CAST(:documento AS varchar)) THEN NULL ELSE 1 END",
+                  {{"documento", campo(M, "DOCUMENTO").AsString()}})
+                .isNull())
+        recusa(QStringLiteral("ATENÇÃO: O nº do cheque deve conter apenas algarismos !"), MsgDlgType::Error,
+               "DOCUMENTO");
     if (NominalPermitido(especie.AsString()) && !documento.isEmpty() && documento != u"-"
         && !valor(R"(SELECT 1 FROM KAVRO_FIN.MOVIMENTO_BANCARIO
  WHERE SEQUENCIAL_CONTA_CORRENTE = :conta

@@ -48,3 +48,78 @@ RETURNS void LANGUAGE sql AS $$
     VALUES (p_devolucao, p_instrucao)
     ON CONFLICT DO NOTHING
 $$;
+
+-- One pending instruction of a kind per title: an instruction of a kind the
+-- remittance carries to the bank (GERA_REMESSA), not yet sent in a
+-- remittance nor answered by a return, is held by at most one line of the
+-- title, so the bank never gets it twice. The check runs under the title's
+-- row lock, which the instruction windows and the settlements take too, so
+-- two clerks confirming at once are told one after the other. The id of the
+-- pending line, or null.
+CREATE OR REPLACE FUNCTION kavro_fin.instrucao_titulo_pendente(p_titulo numeric, p_instrucao numeric,
+                                                               p_exceto numeric DEFAULT NULL) RETURNS numeric
+LANGUAGE sql STABLE AS $$
+    SELECT i.id_instrucao_titulo
+      FROM kavro_fin.instrucao_titulo i
+      JOIN kavro_fin.instrucao_cobranca c ON c.codigo_instrucao_cobranca = i.codigo_instrucao_cobranca
+     WHERE i.sequencial_titulo_receber = p_titulo
+       AND i.codigo_instrucao_cobranca = p_instrucao
+       AND i.sequencial_remessa IS NULL
+       AND i.sequencial_retorno IS NULL
+       AND COALESCE(c.gera_remessa, 0) = 1
+       AND i.id_instrucao_titulo IS DISTINCT FROM p_exceto
+     LIMIT 1
+$$;
+
+CREATE OR REPLACE FUNCTION kavro_fin.instrucao_titulo_uma_pendente() RETURNS trigger
+LANGUAGE plpgsql AS $$
+BEGIN
+    IF NEW.sequencial_remessa IS NOT NULL OR NEW.sequencial_retorno IS NOT NULL THEN
+        RETURN NEW;
+    END IF;
+    PERFORM 1 FROM kavro_fin.titulo_receber WHERE sequencial_titulo_receber = NEW.sequencial_titulo_receber FOR UPDATE;
+    -- A statement of its own after the lock: it sees what a clerk who held
+    -- the lock committed.
+    IF kavro_fin.instrucao_titulo_pendente(NEW.sequencial_titulo_receber, NEW.codigo_instrucao_cobranca,
+                                           NEW.id_instrucao_titulo) IS NOT NULL THEN
+        RAISE EXCEPTION 'title % already has instruction % pending', NEW.sequencial_titulo_receber,
+                        NEW.codigo_instrucao_cobranca
+            USING ERRCODE = 'unique_violation', CONSTRAINT = 'instrucao_titulo_pendente';
+    END IF;
+    RETURN NEW;
+END
+$$;
+DROP TRIGGER IF EXISTS instrucao_titulo_uma_pendente ON kavro_fin.instrucao_titulo;
+CREATE TRIGGER instrucao_titulo_uma_pendente
+    BEFORE INSERT OR UPDATE OF sequencial_titulo_receber, codigo_instrucao_cobranca, sequencial_remessa,
+                               sequencial_retorno
+    ON kavro_fin.instrucao_titulo
+    FOR EACH ROW EXECUTE FUNCTION kavro_fin.instrucao_titulo_uma_pendente();
+
+-- A kind made one the remittance carries while two pending lines of a title
+-- hold it would break the rule: refused.
+CREATE OR REPLACE FUNCTION kavro_fin.instrucao_cobranca_gera_remessa() RETURNS trigger
+LANGUAGE plpgsql AS $$
+BEGIN
+    IF COALESCE(NEW.gera_remessa, 0) = 1 AND EXISTS (
+           SELECT 1
+             FROM kavro_fin.instrucao_titulo i
+            WHERE i.codigo_instrucao_cobranca = NEW.codigo_instrucao_cobranca
+              AND i.sequencial_remessa IS NULL
+              AND i.sequencial_retorno IS NULL
+            GROUP BY i.sequencial_titulo_receber
+           HAVING count(*) > 1) THEN
+        RAISE EXCEPTION 'instruction % is pending twice on a title', NEW.codigo_instrucao_cobranca
+            USING ERRCODE = 'unique_violation', CONSTRAINT = 'instrucao_titulo_pendente';
+    END IF;
+    RETURN NEW;
+END
+$$;
+DROP TRIGGER IF EXISTS instrucao_cobranca_gera_remessa ON kavro_fin.instrucao_cobranca;
+CREATE TRIGGER instrucao_cobranca_gera_remessa
+    BEFORE INSERT OR UPDATE OF gera_remessa ON kavro_fin.instrucao_cobranca
+    FOR EACH ROW EXECUTE FUNCTION kavro_fin.instrucao_cobranca_gera_remessa();
+
+INSERT INTO kavro.mensagem_erro (chave, mensagem)
+VALUES ('instrucao_titulo_pendente', 'ATENÇÃO: O título já tem esta instrução pendente de envio ao banco !')
+ON CONFLICT (chave) DO NOTHING;

@@ -35,13 +35,31 @@ ALTER TABLE kavro_fin.movimento_bancario
     ADD COLUMN IF NOT EXISTS nominal         varchar(100),
     ADD COLUMN IF NOT EXISTS codigo_empenho  varchar(30),
     ADD COLUMN IF NOT EXISTS imprime_recibo  numeric(1) DEFAULT 0;
+-- A document's digits as typed: blanks around it dropped and full-width
+-- digits (an East Asian input method's) folded to their ASCII ones.
+CREATE OR REPLACE FUNCTION kavro_fin.algarismos_documento(p_documento varchar) RETURNS varchar
+LANGUAGE sql IMMUTABLE PARALLEL SAFE AS $$
+    SELECT translate(btrim(p_documento), '０１２３４５６７８９', '0123456789')::varchar
+$$;
+
 -- The number a document is compared by: a document of digits alone is its
--- number ('0121' is cheque 121), any other its text without blanks around.
+-- number ('0121' and '０１２１' are cheque 121), any other its text without
+-- blanks around.
 CREATE OR REPLACE FUNCTION kavro_fin.numero_documento(p_documento varchar) RETURNS varchar
 LANGUAGE sql IMMUTABLE PARALLEL SAFE AS $$
-    SELECT CASE WHEN btrim(p_documento) ~ '^[0-9]+$'
-                THEN COALESCE(NULLIF(ltrim(btrim(p_documento), '0'), ''), '0')
+    SELECT CASE WHEN kavro_fin.algarismos_documento(p_documento) ~ '^[0-9]+$'
+                THEN COALESCE(NULLIF(ltrim(kavro_fin.algarismos_documento(p_documento), '0'), ''), '0')
                 ELSE btrim(p_documento) END
+$$;
+
+-- Whether a cheque's document may be stored: the placeholder "-" of a
+-- cheque not printed yet, none, or a number of digits alone (no sign, point,
+-- exponent or other character: '121.0', '+121' and '121e0' would be other
+-- documents beside cheque 121).
+CREATE OR REPLACE FUNCTION kavro_fin.documento_cheque_valido(p_documento varchar) RETURNS boolean
+LANGUAGE sql IMMUTABLE PARALLEL SAFE AS $$
+    SELECT p_documento IS NULL OR btrim(p_documento) IN ('', '-')
+           OR kavro_fin.algarismos_documento(p_documento) ~ '^[0-9]+$'
 $$;
 
 -- One number per cheque: a number is held by at most one cheque of an
@@ -52,6 +70,15 @@ CREATE UNIQUE INDEX IF NOT EXISTS movimento_bancario_numero_cheque
  WHERE codigo_especie_movimento = 'CHE' AND documento <> '-';
 INSERT INTO kavro.mensagem_erro (chave, mensagem)
 VALUES ('movimento_bancario_numero_cheque', 'ATENÇÃO: Já existe este nº de documento para esta espécie e conta bancária !')
+ON CONFLICT (chave) DO NOTHING;
+
+-- Every statement that writes a cheque's document or makes a movement a
+-- cheque is held to the same rule.
+ALTER TABLE kavro_fin.movimento_bancario DROP CONSTRAINT IF EXISTS movimento_bancario_documento_cheque;
+ALTER TABLE kavro_fin.movimento_bancario ADD CONSTRAINT movimento_bancario_documento_cheque
+    CHECK (codigo_especie_movimento IS DISTINCT FROM 'CHE' OR kavro_fin.documento_cheque_valido(documento));
+INSERT INTO kavro.mensagem_erro (chave, mensagem)
+VALUES ('movimento_bancario_documento_cheque', 'ATENÇÃO: O nº do cheque deve conter apenas algarismos !')
 ON CONFLICT (chave) DO NOTHING;
 
 -- What one payment of a title adds up to.

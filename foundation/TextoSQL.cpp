@@ -364,7 +364,8 @@ QList<Lexema> LexemasDaCondicao(const QString &s)
             qsizetype fim = i;
             while (fim < s.size() && ParteDePalavra(s[fim]))
                 ++fim;
-            const QString palavra = s.mid(i, fim - i).toLower();
+            // Folded as the server folds an unquoted name: A to Z only.
+            const QString palavra = minusculasAZ(s.mid(i, fim - i));
             const QChar depois = fim < s.size() ? s[fim] : QChar();
             const QChar depois2 = fim + 1 < s.size() ? s[fim + 1] : QChar();
             // Prefixed texts and names: E'..' (backslashes), B'..', X'..',
@@ -447,11 +448,180 @@ bool FuncaoPermitida(const QString &nome)
     return funcoes.contains(nome);
 }
 
+// The content of a text or quoted name lexeme without its quotes and prefix,
+// inner quotes undoubled (a U& one still escaped; E'' texts as written).
+QString EntreAspas(const QString &t)
+{
+    const qsizetype abre = t.indexOf(t.endsWith(u'"') ? u'"' : u'\'');
+    const QChar aspas = t.back();
+    return t.mid(abre + 1, t.size() - abre - 2).replace(QString(2, aspas), QString(aspas));
+}
+
+// A name as the server runs it: a U&"..." name with its escapes (the escape
+// character, `\` unless UESCAPE names another, then four hexadecimal digits,
+// or "+" and six; the escape character doubled stands for itself) decoded,
+// and any name cut to the server's 63 bytes. Empty for an escape the server
+// refuses.
+QString NomeDoServidor(const Lexema &l, QChar escape)
+{
+    QString nome;
+    if (l.tipo == Lexema::Palavra) {
+        nome = l.texto;
+    } else if (!l.texto.startsWith(u"u&"_qs, Qt::CaseInsensitive)) {
+        nome = EntreAspas(l.texto);
+    } else {
+        const QString t = EntreAspas(l.texto);
+        for (qsizetype i = 0; i < t.size(); ++i) {
+            if (t[i] != escape) {
+                nome += t[i];
+                continue;
+            }
+            if (i + 1 < t.size() && t[i + 1] == escape) {
+                nome += escape;
+                ++i;
+                continue;
+            }
+            const bool longo = i + 1 < t.size() && t[i + 1] == u'+';
+            const qsizetype digitos = longo ? 6 : 4;
+            bool ok = false;
+            const uint codigo = t.mid(i + 1 + (longo ? 1 : 0), digitos).toUInt(&ok, 16);
+            if (!ok || t.mid(i + 1 + (longo ? 1 : 0), digitos).size() != digitos || codigo == 0 || codigo > 0x10FFFF)
+                return {};
+            nome += QString::fromUcs4(reinterpret_cast<const char32_t *>(&codigo), 1);
+            i += digitos + (longo ? 1 : 0);
+        }
+    }
+    QByteArray bytes = nome.toUtf8();
+    if (bytes.size() <= 63)
+        return nome;
+    qsizetype corte = 63;
+    while (corte > 0 && (uchar(bytes[corte]) & 0xC0) == 0x80)
+        --corte;
+    bytes.truncate(corte);
+    return QString::fromUtf8(bytes);
+}
+
+// The arguments of the call whose "(" is lexeme `abre`: the lexemes of each,
+// split at the commas of that level, and the index of its ")".
+QList<QList<Lexema>> ArgumentosDaChamada(const QList<Lexema> &lexemas, qsizetype abre, qsizetype &fecha)
+{
+    QList<QList<Lexema>> argumentos{{}};
+    int nivel = 0;
+    for (fecha = abre + 1; fecha < lexemas.size(); ++fecha) {
+        const Lexema &l = lexemas[fecha];
+        if (l.tipo == Lexema::Simbolo && (l.texto == u"(" || l.texto == u"["))
+            ++nivel;
+        else if (l.tipo == Lexema::Simbolo && (l.texto == u")" || l.texto == u"]") && nivel-- == 0)
+            break;
+        else if (l.tipo == Lexema::Simbolo && l.texto == u"," && nivel == 0) {
+            argumentos.append(QList<Lexema>());
+            continue;
+        }
+        argumentos.back().append(l);
+    }
+    return argumentos;
+}
+
+// The characters a lexeme standing alone as an argument gives: the length of
+// a text, the value of a whole number; -1 when it is anything else.
+qint64 Fixo(const QList<Lexema> &argumento, Lexema::Tipo tipo)
+{
+    if (argumento.size() != 1 || argumento[0].tipo != tipo)
+        return -1;
+    if (tipo == Lexema::Texto)
+        return EntreAspas(argumento[0].texto).size();
+    static const QRegularExpression inteiro(QStringLiteral("^[0-9]{1,12}$"));
+    return inteiro.match(argumento[0].texto).hasMatch() ? argumento[0].texto.toLongLong() : -1;
+}
+
+// What a condition may build, checked before it runs, so that no condition
+// takes more than a small share of the server's memory: its own text, the
+// texts a repetition makes (lpad, rpad, and the types that pad to a size),
+// each at most MaiorRepeticao characters and given as a plain number, and
+// the growth of each replace (its fixed replacement against what it
+// replaces), which multiplies what is inside it; at most MaiorMontagem
+// characters in all. An array of a query's rows (ARRAY(SELECT ...)) is
+// never built.
+//
+// Each sort and hash of the statement is bounded on the server (work_mem),
+// and a statement has about one of them per query and per table it reads:
+// so a condition reads at most MaioresConsultas queries and MaioresTabelas
+// tables (a FROM of a function, as in "substring(x FROM 1)", counted too).
+void LimitaConsultas(const QList<Lexema> &lexemas)
+{
+    static const QStringList fimDoFrom{"where", "group", "having", "order", "limit", "offset", "union",
+                                       "intersect", "except", "window", "fetch", "for"};
+    int consultas = 0, tabelas = 0;
+    QList<bool> noFrom{false}; // per parenthesis level: inside a FROM list
+    for (const Lexema &l : lexemas) {
+        if (l.tipo == Lexema::Simbolo && l.texto == u"(") {
+            noFrom.append(false);
+        } else if (l.tipo == Lexema::Simbolo && l.texto == u")") {
+            if (noFrom.size() > 1)
+                noFrom.removeLast();
+        } else if (l.tipo == Lexema::Simbolo && l.texto == u"," && noFrom.back()) {
+            ++tabelas;
+        } else if (l.tipo == Lexema::Palavra) {
+            if (l.texto == u"select")
+                ++consultas;
+            else if (l.texto == u"from" || l.texto == u"join")
+                ++tabelas, noFrom.back() = true;
+            else if (fimDoFrom.contains(l.texto))
+                noFrom.back() = false;
+        }
+    }
+    if (consultas > MaioresConsultas)
+        throw Exception(QStringLiteral("O critério pode ter no máximo %1 consultas (SELECT).").arg(MaioresConsultas));
+    if (tabelas > MaioresTabelas)
+        throw Exception(QStringLiteral("O critério pode ler no máximo %1 tabelas.").arg(MaioresTabelas));
+}
+
+void LimitaMontagem(const QString &condicao, const QList<Lexema> &lexemas)
+{
+    if (condicao.size() > MaiorCondicaoLivre)
+        throw Exception(QStringLiteral("O critério pode ter no máximo %1 caracteres.").arg(MaiorCondicaoLivre));
+    LimitaConsultas(lexemas);
+    qint64 repetidos = 0;
+    qint64 fator = 1;
+    for (qsizetype i = 1; i < lexemas.size(); ++i) {
+        if (lexemas[i].tipo != Lexema::Simbolo || lexemas[i].texto != u"(" || lexemas[i - 1].tipo != Lexema::Palavra)
+            continue;
+        const QString &nome = lexemas[i - 1].texto;
+        const bool qualificado = i >= 2 && lexemas[i - 2].texto == u".";
+        if (nome == u"array" && !qualificado)
+            throw Exception(QStringLiteral("O critério não pode montar uma lista com as linhas de uma consulta (ARRAY(SELECT ...))."));
+        const bool padrao = nome == u"lpad" || nome == u"rpad";
+        const bool preenche = !qualificado && (nome == u"char" || nome == u"character" || nome == u"bit");
+        if (!padrao && !preenche && nome != u"replace")
+            continue;
+        qsizetype fecha = 0;
+        const QList<QList<Lexema>> argumentos = ArgumentosDaChamada(lexemas, i, fecha);
+        if (padrao || preenche) {
+            const qint64 tamanho = Fixo(argumentos.value(padrao ? 1 : 0), Lexema::Numero);
+            if (tamanho < 0 || tamanho > MaiorRepeticao)
+                throw Exception(QStringLiteral("O tamanho de %1 no critério deve ser um número de 0 a %2.")
+                                    .arg(nome.toUpper())
+                                    .arg(MaiorRepeticao));
+            repetidos += tamanho;
+        } else {
+            const qint64 novo = Fixo(argumentos.value(2), Lexema::Texto);
+            if (argumentos.size() != 3 || novo < 0)
+                throw Exception(QStringLiteral("O texto novo de REPLACE no critério deve ser um texto fixo, entre aspas."));
+            const qint64 velho = Fixo(argumentos.value(1), Lexema::Texto);
+            fator *= std::max<qint64>(1, velho > 0 ? (novo + velho - 1) / velho : novo);
+        }
+        if ((condicao.size() + repetidos) * fator > MaiorMontagem)
+            throw Exception(QStringLiteral("O critério monta textos grandes demais: no máximo %1 caracteres.")
+                                .arg(MaiorMontagem));
+    }
+}
+
 } // namespace
 
 QStringList VerificaCondicaoLivre(const QString &condicao)
 {
     const QList<Lexema> lexemas = LexemasDaCondicao(condicao);
+    LimitaMontagem(condicao, lexemas);
     QStringList aposPonto;
     int nivel = 0;
     for (qsizetype i = 0; i < lexemas.size(); ++i) {
@@ -470,11 +640,19 @@ QStringList VerificaCondicaoLivre(const QString &condicao)
         if (l.tipo == Lexema::Simbolo && l.texto == u"." && proximo
             && (proximo->tipo == Lexema::Palavra || proximo->tipo == Lexema::NomeEntreAspas)
             && !(i + 2 < lexemas.size() && lexemas[i + 2].texto == u"(")) {
-            const QString &t = proximo->texto;
-            const qsizetype aspas = t.indexOf(u'"');
-            aposPonto << (proximo->tipo == Lexema::Palavra
-                              ? t
-                              : t.mid(aspas + 1, t.size() - aspas - 2).replace(QStringLiteral("\"\""), QStringLiteral("\"")));
+            // UESCAPE 'c' after a U& name names its escape character.
+            QChar escape = u'\\';
+            if (i + 3 < lexemas.size() && lexemas[i + 2].tipo == Lexema::Palavra && lexemas[i + 2].texto == u"uescape"
+                && lexemas[i + 3].tipo == Lexema::Texto) {
+                const QString c = EntreAspas(lexemas[i + 3].texto);
+                if (c.size() != 1)
+                    throw Exception(QStringLiteral("Caractere de escape inválido no critério: %1.").arg(lexemas[i + 3].texto));
+                escape = c[0];
+            }
+            const QString nome = NomeDoServidor(*proximo, escape);
+            if (nome.isEmpty())
+                throw Exception(QStringLiteral("Nome inválido no critério: %1.").arg(proximo->texto));
+            aposPonto << nome;
         }
         if (l.tipo != Lexema::Simbolo)
             continue;

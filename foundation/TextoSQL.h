@@ -145,7 +145,20 @@ QString CondicaoFiltro(const QString &memo, const QString &extra);
 // names written after a point and not called ("X.NOME", "X.row_to_json"):
 // the server runs a function of the row so named when no column has the
 // name, which only the server can tell (see RecusaFuncaoPorAtributo).
+// It also bounds what the condition may build (see LimitaMontagem in the
+// unit): at most MaiorCondicaoLivre characters typed, each repetition (lpad,
+// rpad, a padded type's size) a plain number up to MaiorRepeticao, each
+// REPLACE with a fixed new text, at most MaiorMontagem characters built in
+// all, no array of a query's rows, at most MaioresConsultas queries and
+// MaioresTabelas tables (each sort and hash of a statement is bounded on the
+// server, and a statement has about one per query and table). The names after a point are given as
+// the server runs them (U&"..." escapes decoded, cut to 63 bytes).
 QStringList VerificaCondicaoLivre(const QString &condicao);
+inline constexpr qint64 MaiorCondicaoLivre = 100000;
+inline constexpr qint64 MaiorRepeticao = 10000;
+inline constexpr qint64 MaiorMontagem = 1000000;
+inline constexpr int MaioresConsultas = 8;
+inline constexpr int MaioresTabelas = 16;
 // The comma text of the chosen sort entries turned into an ORDER BY list:
 // each "<col> desc" entry becomes "<col>" desc.
 QString AjustaOrdemDecrescente(const QString &texto);

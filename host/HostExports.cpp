@@ -10,6 +10,7 @@
 #include "platform/types/Exception.h"
 
 #include <memory>
+#include <optional>
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -159,11 +160,15 @@ QString runGerenciadorEdoc(const HostExportCall &call)
     // answered by the next ticks.
     QStringList pendentes = botoes;
     bool clicando = false;
+    // Once read, the manager is closed by the scripted closer, which also
+    // closes a box its closing raises (an error of a lost connection) and
+    // ends a manager whose close keeps failing.
+    std::optional<FechaModaisSemTela> fechamento;
     QTimer vigia;
     vigia.setInterval(100);
     QObject::connect(&vigia, &QTimer::timeout, [&] {
         QWidget *modal = QApplication::activeModalWidget();
-        if (!modal)
+        if (!modal || fechamento)
             return;
         if (modal->objectName() == QLatin1String("F_eDoc")) {
             if (clicando)
@@ -185,8 +190,7 @@ QString runGerenciadorEdoc(const HostExportCall &call)
             if (!roteirizado)
                 return;
             retrato = retratoGerenciador(*modal);
-            exibidos << modal->windowTitle();
-            modal->close();
+            fechamento.emplace();
             return;
         }
         if (responde(*modal, respostas, exibidos))
@@ -201,6 +205,7 @@ QString runGerenciadorEdoc(const HostExportCall &call)
     ResultadoGerenciadorEdoc resultado;
     entrada(ids.constData(), int(ids.size()), &resultado);
     vigia.stop();
+    const QString fechados = fechamento ? fechamento->texto() : QString();
     QString texto = QStringLiteral("%1: janela exibida e fechada.").arg(call.name);
     if (resultado.id_nota != 0)
         texto += QStringLiteral(" Nota %1: %2 %3")
@@ -210,7 +215,7 @@ QString runGerenciadorEdoc(const HostExportCall &call)
         texto += u'\n' + linha;
     for (const QString &e : exibidos)
         texto += QStringLiteral("\nExibido: ") + e;
-    return texto;
+    return texto + fechados;
 }
 
 // The point-of-sale front end's fita: each line with its colour's name,

@@ -5,6 +5,21 @@
 
 #include <dlfcn.h>
 
+void CallIntoLibrary(const std::function<void()> &call)
+{
+    try {
+        call();
+    } catch (const Abort &) {
+        throw Abort();
+    } catch (const Exception &failure) {
+        throw Exception(failure.message());
+    } catch (const std::exception &failure) {
+        throw Exception(QString::fromUtf8(failure.what()));
+    } catch (...) {
+        throw Exception(QStringLiteral("A biblioteca terminou com uma falha desconhecida."));
+    }
+}
+
 HostLibrary::HostLibrary(const QString &path) : path_(path)
 {
     // RTLD_LOCAL: each library keeps its own copy of the shared units (both
@@ -62,21 +77,21 @@ void *HostLibrary::require(const QString &name) const
 void HostLibrary::dbSync(pg_conn *connection)
 {
     auto sync = reinterpret_cast<DBSyncProc>(require(QLatin1String(EXPORT_DBSYNC)));
-    sync(nullptr, connection, nullptr);
+    CallIntoLibrary([&] { sync(nullptr, connection, nullptr); });
     exitDue_ = true;
 }
 
 void HostLibrary::callWindowExport(const QString &name, bool modal)
 {
     auto window = reinterpret_cast<WindowExportProc>(require(name));
-    window(nullptr, modal);
+    CallIntoLibrary([&] { window(nullptr, modal); });
 }
 
 void HostLibrary::libExit()
 {
     auto exitProc = reinterpret_cast<LibExitProc>(require(QLatin1String(EXPORT_LIBEXIT)));
     exitDue_ = false;
-    exitProc();
+    CallIntoLibrary(exitProc);
 }
 
 void HostLibrary::unload()

@@ -5,12 +5,21 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
 #include <optional>
 #include <vector>
 
+// Runs a call into a product library. What the call throws leaves as the
+// host's own copy (an Exception with the same message, Abort as Abort): the
+// library's exception object is destroyed by the library's code, which is
+// gone once the library is unloaded, and an unload can come before the
+// exception is read (main's handler, a destructor on the way there).
+void CallIntoLibrary(const std::function<void()> &call);
+
 // One product library loaded by the host: dlopen, DBSync, exports by name,
 // LibExit, dlclose. Errors of the loader (library or export missing) throw
-// Exception; exceptions of the library's exports pass through unchanged.
+// Exception; what DBSync, a window export or LibExit throws leaves as the
+// host's copy (CallIntoLibrary).
 class HostLibrary
 {
 public:

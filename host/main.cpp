@@ -89,20 +89,13 @@ int runExport(HostLibrary &library, const HostOptions &options, pg_conn *connect
     const std::optional<ExportacaoBiblioteca> e = library.findExport(options.exportName);
     if (!e)
         throw Exception(QStringLiteral("A biblioteca não exporta %1.").arg(options.exportName));
-    // An exception thrown by the library is copied into one of the host's own
-    // before it leaves: the library is unloaded on the way to main's handler,
-    // and with it the code that destroys the library's exception object.
-    try {
+    // The runners call the library's exports by their addresses: what they
+    // throw is copied here, before the library is unloaded.
+    CallIntoLibrary([&] {
         out() << runHostExport(*e, HostExportCall{library, options.exportName, options.modal, options.exportArguments,
                                                   connection, options.login.company, &login})
               << Qt::endl;
-    } catch (const Abort &) {
-        throw Abort();
-    } catch (const Exception &failure) {
-        throw Exception(failure.message());
-    } catch (const std::exception &failure) {
-        throw Exception(QString::fromUtf8(failure.what()));
-    }
+    });
     return Done;
 }
 

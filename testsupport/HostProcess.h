@@ -20,6 +20,7 @@ inline QString hostServer()
 
 struct HostRun {
     int exitCode = -1; // -1: the program did not end in time
+    bool crashed = false; // ended by a signal (a crash)
     QString out;
     QString err;
 };
@@ -43,6 +44,7 @@ inline HostRun runHost(const QString &executable, const QStringList &arguments,
     if (!host.waitForFinished(120000))
         return run;
     run.exitCode = host.exitCode();
+    run.crashed = host.exitStatus() == QProcess::CrashExit;
     run.out = QString::fromUtf8(host.readAllStandardOutput());
     run.err = QString::fromUtf8(host.readAllStandardError());
     return run;

@@ -378,18 +378,53 @@ TEST_F(BancoTest, NumeroDeChequeDigitadoComZerosEhOMesmoCheque)
     QString aplicado;
     AplicaHistorico(m, aplicado);
     m.FieldByName(QStringLiteral("CODIGO_EMPENHO")).SetAsString(QStringLiteral("500"));
-    for (const char *numero : {"0121", " 121 ", "000121"}) {
-        SCOPED_TRACE(numero);
-        m.FieldByName(QStringLiteral("DOCUMENTO")).SetAsString(QString::fromLatin1(numero));
+    // Each spelling of a number: cheque 121 again, or no cheque number at
+    // all (a sign, point, exponent, letter or other blank would make another
+    // document beside cheque 121); the window tells first, the database's
+    // rule holds for a statement of its own.
+    const QString duplicado = u"ATENÇÃO: Já existe este nº de documento para esta espécie e conta bancária !"_qs;
+    const QString algarismos = u"ATENÇÃO: O nº do cheque deve conter apenas algarismos !"_qs;
+    const struct {
+        const char *numero;
+        const QString &mensagem;
+        const char *restricao;
+    } recusados[] = {
+        {"0121", duplicado, "movimento_bancario_numero_cheque"},
+        {" 121 ", duplicado, "movimento_bancario_numero_cheque"},
+        {"000121", duplicado, "movimento_bancario_numero_cheque"},
+        {"\xef\xbc\x91\xef\xbc\x92\xef\xbc\x91", duplicado, "movimento_bancario_numero_cheque"}, // full-width
+        {"121.0", algarismos, "movimento_bancario_documento_cheque"},
+        {"+121", algarismos, "movimento_bancario_documento_cheque"},
+        {"-121", algarismos, "movimento_bancario_documento_cheque"},
+        {"121\t", algarismos, "movimento_bancario_documento_cheque"},
+        {"121e0", algarismos, "movimento_bancario_documento_cheque"},
+        {"1,21", algarismos, "movimento_bancario_documento_cheque"},
+        {"A121", algarismos, "movimento_bancario_documento_cheque"},
+    };
+    for (const auto &c : recusados) {
+        SCOPED_TRACE(c.numero);
+        m.FieldByName(QStringLiteral("DOCUMENTO")).SetAsString(QString::fromUtf8(c.numero));
         try {
             AntesGravarMovimento(m, {});
             ADD_FAILURE() << "accepted";
         } catch (const RecusaBanco &r) {
-            EXPECT_EQ(r.message(), u"ATENÇÃO: Já existe este nº de documento para esta espécie e conta bancária !");
+            EXPECT_EQ(r.message(), c.mensagem);
             EXPECT_EQ(r.Campo, u"DOCUMENTO");
         }
+        try {
+            Query i(QStringLiteral("Data_Base"));
+            i.SQL.SetText(QStringLiteral("INSERT INTO KAVRO_FIN.MOVIMENTO_BANCARIO (SEQUENCIAL_MOVIMENTO_BANCARIO, "
+                                         "CODIGO_EMPRESA, SEQUENCIAL_CONTA_CORRENTE, DOCUMENTO, DATA, VALOR, "
+                                         "CODIGO_ESPECIE_MOVIMENTO, CODIGO_HISTORICO) VALUES (69122, 1, 6720, :documento, "
+                                         "DATE '2026-12-02', 10, 'CHE', 16)"));
+            i.ParamByName(QStringLiteral("documento")).SetAsString(QString::fromUtf8(c.numero));
+            i.ExecSQL();
+            ADD_FAILURE() << "the database took it";
+        } catch (const EDBEngineError &e) {
+            EXPECT_EQ(e.constraintName(), QString::fromLatin1(c.restricao));
+        }
     }
-    for (const char *numero : {"1210", "0122", "-", "A121"}) {
+    for (const char *numero : {"1210", "0122", "-"}) {
         SCOPED_TRACE(numero);
         m.FieldByName(QStringLiteral("DOCUMENTO")).SetAsString(QString::fromLatin1(numero));
         EXPECT_NO_THROW(AntesGravarMovimento(m, {}));

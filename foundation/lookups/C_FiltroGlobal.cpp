@@ -31,6 +31,10 @@ const char *const SqlFuncoesDaLinha = R"(SELECT DISTINCT p.proname
  ORDER BY 1)";
 
 constexpr int LimitePadraoSegundos = 10;
+// What one sort or hash of a statement with a clerk's condition takes on the
+// server before it goes to temporary files: with the queries and tables a
+// condition may read (VerificaCondicaoLivre), some 40 of them at most.
+constexpr int MemoriaPorOperacaoKb = 2048;
 
 ClasseCampo classeDoCampo(const Field &f)
 {
@@ -353,8 +357,12 @@ void LimitaCondicaoLivre(Query &q, bool limita)
 {
     if (!limita) {
         q.SetStatementTimeout(0, QString());
+        q.SetStatementMemory(0, QString());
         return;
     }
+    q.SetStatementMemory(MemoriaPorOperacaoKb,
+                         QStringLiteral("A consulta com este critério de seleção passou do limite de memória e foi "
+                                        "interrompida.\rRestrinja o critério de seleção."));
     const QString nome = QString::fromLatin1(CONFIG_LIMITE_FILTRO_S);
     const QString texto = ConfiguracaoImplantacaoOpcional(nome).trimmed();
     int segundos = LimitePadraoSegundos;

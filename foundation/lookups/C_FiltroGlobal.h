@@ -29,8 +29,9 @@
 // list's.
 
 // A query that carries a clerk's own condition runs at most the seconds of
-// the deployment setting VALTRINO_FILTER_TIMEOUT_S (10 when unset), and a
-// run past it ends with the product's message; `limita` false lifts it (the
+// the deployment setting VALTRINO_FILTER_TIMEOUT_S (10 when unset), each of
+// its sorts and hashes within 2 MB of the server's memory, and a run past
+// either ends with the product's message; `limita` false lifts both (the
 // list back to its own statement).
 void LimitaCondicaoLivre(Query &q, bool limita = true);
 // Refuses the names a condition writes after a point (VerificaCondicaoLivre)

@@ -453,4 +453,95 @@ TEST(TextoSQL, FreeConditionStaysInsideItsWhereClause)
               (QStringList{"row_to_json", "Nome \"A\"", "data"}));
 }
 
+// What a condition may build is bounded before it runs: repetitions given as
+// plain numbers up to the bound, a REPLACE's growth with a fixed new text,
+// all of it together, and no array of a query's rows.
+TEST(TextoSQL, FreeConditionIsBoundedInWhatItBuilds)
+{
+    const char *aceitas[] = {
+        "lpad(NUMERO, 10, '0') = '0000000121' AND rpad(NOME, 10000) <> ''",
+        "replace(replace(CNPJ, '.', ''), '/', '') = '12345678000190'", // shrinking, however nested
+        "ARRAY[rpad('x', 10000, 'y'), NOME] IS NOT NULL AND CAST(NOME AS char(20)) <> ''",
+        "NOME <> replace(NOME, 'a', 'bb')",
+        "CAST(NOME AS character varying(100000)) <> ''", // no padding
+        "EXISTS (SELECT 1 FROM T a, T b JOIN T c ON TRUE WHERE a.X IN (SELECT Y FROM U)) AND "
+        "substring(NOME from 1 for 2) = 'AB'",
+    };
+    for (const char *c : aceitas) {
+        SCOPED_TRACE(c);
+        EXPECT_NO_THROW(VerificaCondicaoLivre(QString::fromUtf8(c)));
+    }
+    QString dezesseis = QStringLiteral("ARRAY[");
+    for (int i = 0; i < 16; ++i)
+        dezesseis += QStringLiteral("%1rpad('x', 250000000, 'y')").arg(i ? u"," : u"");
+    dezesseis += QStringLiteral("] IS NOT NULL");
+    QString cem = QStringLiteral("ARRAY[");
+    for (int i = 0; i < 101; ++i)
+        cem += QStringLiteral("%1rpad('x', 10000, 'y')").arg(i ? u"," : u"");
+    cem += QStringLiteral("] IS NOT NULL");
+    QString dobros = QStringLiteral("NOME");
+    for (int i = 0; i < 24; ++i)
+        dobros = QStringLiteral("replace(%1, 'x', 'xx')").arg(dobros);
+    dobros += QStringLiteral(" <> ''");
+    const struct {
+        QString condicao;
+        const char *motivo;
+    } recusadas[] = {
+        {dezesseis, "O tamanho de RPAD no critério deve ser um número de 0 a 10000."},
+        {QStringLiteral("lpad('x', 10001) <> ''"), "O tamanho de LPAD no critério deve ser um número de 0 a 10000."},
+        {QStringLiteral("rpad('x', 1e9) <> ''"), "O tamanho de RPAD"},
+        {QStringLiteral("rpad('x', 100 * 100000) <> ''"), "O tamanho de RPAD"},
+        {QStringLiteral("rpad('x', X.VALOR::int) <> ''"), "O tamanho de RPAD"},
+        {QStringLiteral("CAST('x' AS char(10485760)) <> ''"), "O tamanho de CHAR"},
+        {QStringLiteral("'x'::character(50000) <> ''"), "O tamanho de CHARACTER"},
+        {QStringLiteral("B'1'::bit(80000000) IS NOT NULL"), "O tamanho de BIT"},
+        {cem, "O critério monta textos grandes demais: no máximo 1000000 caracteres."},
+        {dobros, "O critério monta textos grandes demais"},
+        {QStringLiteral("replace(NOME, 'a', NOME) <> ''"), "O texto novo de REPLACE no critério deve ser um texto fixo"},
+        {QStringLiteral("CODIGO = ANY (ARRAY(SELECT CODIGO FROM T a, T b))"), "ARRAY(SELECT ...)"},
+        {QStringLiteral("NOME = '%1'").arg(QString(100000, u'a')), "no máximo 100000 caracteres"},
+        {QStringLiteral("CODIGO IN (SELECT 1)").repeated(9).replace(u")C"_qs, u") OR C"_qs),
+         "O critério pode ter no máximo 8 consultas (SELECT)."},
+        {QStringLiteral("EXISTS (SELECT 1 FROM T a %1)").arg(QStringLiteral(", T b JOIN T c ON TRUE").repeated(8)),
+         "O critério pode ler no máximo 16 tabelas."},
+    };
+    for (const auto &c : recusadas) {
+        SCOPED_TRACE(c.condicao.left(80).toStdString());
+        try {
+            VerificaCondicaoLivre(c.condicao);
+            ADD_FAILURE() << "accepted";
+        } catch (const Exception &e) {
+            EXPECT_TRUE(e.message().contains(QString::fromUtf8(c.motivo))) << e.message().toStdString();
+        }
+    }
+}
+
+// A name after a point is given as the server runs it: a Unicode-escaped
+// name decoded (with the escape character UESCAPE names), folded as the
+// server folds, cut to the server's 63 bytes.
+TEST(TextoSQL, NamesAfterAPointAreTheNamesTheServerRuns)
+{
+    const struct {
+        const char *condicao;
+        QStringList nomes;
+    } casos[] = {
+        {"X.U&\"\\0072ow_to_json\" IS NOT NULL", {"row_to_json"}},
+        {"X.u&\"\\+000072ow_to_json\" IS NOT NULL", {"row_to_json"}},
+        {"X.U&\"!0072ow!005fto!005fjson\" UESCAPE '!' IS NOT NULL", {"row_to_json"}},
+        {"X.U&\"a\\\\b\" = 1", {"a\\b"}},
+        {"X.ROW_TO_JSON IS NOT NULL", {"row_to_json"}},
+        {"X.\"row_to_json\" IS NOT NULL", {"row_to_json"}},
+    };
+    for (const auto &c : casos) {
+        SCOPED_TRACE(c.condicao);
+        EXPECT_EQ(VerificaCondicaoLivre(QString::fromUtf8(c.condicao)), c.nomes);
+    }
+    const QString longo = QString(70, u'a');
+    EXPECT_EQ(VerificaCondicaoLivre(QStringLiteral("X.%1 = 1").arg(longo)), QStringList{QString(63, u'a')});
+    for (const char *c : {"X.U&\"\\00zz\" = 1", "X.U&\"\\0000\" = 1", "X.U&\"!0072\" UESCAPE '!!' = 1"}) {
+        SCOPED_TRACE(c);
+        EXPECT_THROW(VerificaCondicaoLivre(QString::fromUtf8(c)), Exception);
+    }
+}
+
 } // namespace

@@ -95,12 +95,27 @@ QString CaminhoGravado(const QString &arquivo)
     return (pasta.isEmpty() ? f.absolutePath() : pasta) + u'/' + f.fileName();
 }
 
-// Whether the batch is stored as sent in that very file: the same folder and
-// name, never the name alone (a batch sent again from another folder has a
-// file of the same name there).
+// Whether two paths name one folder: the same device and inode, whatever
+// spelling reaches it (a link in the path, a folder moved and linked from its
+// old place, a bind mount of the same share).
+bool MesmaPasta(const QString &a, const QString &b)
+{
+    struct stat sa {}, sb {};
+    return ::stat(QFile::encodeName(a).constData(), &sa) == 0 && ::stat(QFile::encodeName(b).constData(), &sb) == 0
+           && S_ISDIR(sa.st_mode) && sa.st_dev == sb.st_dev && sa.st_ino == sb.st_ino;
+}
+
+// Whether the batch is stored as sent in that very file: the same name in
+// the same folder, the folder known by its identity, not by the text of its
+// path (the stored path and the one a run reaches may differ and be the
+// same folder); never the name alone (a batch sent again from another folder
+// has a file of the same name there).
 bool EnviadoNoArquivo(const EnvioGravado &envio, const QString &arquivo)
 {
-    return envio.enviado() && !envio.arquivo.isEmpty() && envio.arquivo == CaminhoGravado(arquivo);
+    if (!envio.enviado() || envio.arquivo.isEmpty())
+        return false;
+    const QFileInfo gravado(envio.arquivo), alcancado(arquivo);
+    return gravado.fileName() == alcancado.fileName() && MesmaPasta(gravado.absolutePath(), alcancado.absolutePath());
 }
 
 // Ends what a journal left by the batch's stored state: a batch stored as

@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
+#include <new>
 
 
 namespace {
@@ -233,7 +234,23 @@ TextLines begin(ReturnContext &context)
     const QString fileName = context.janela.arquivoRetorno();
     // Only a regular file: a FIFO or a device given as the file would hold the
     // reading (and the window) until it ended, if it ever did.
-    const QByteArray bytes = ReadRegularFile(fileName);
+    QByteArray bytes;
+    try {
+        bytes = ReadRegularFile(fileName, -1, LargestFile);
+    } catch (const EFileTooLarge &e) {
+        context.janela.setProcessaHabilitado(false);
+        throw Exception(QStringLiteral("O arquivo de retorno %1 tem %2 bytes (%3 MB), mais que os %4 MB que um "
+                                       "arquivo de retorno pode ter.\nNenhum pagamento foi lido. Confira se este é "
+                                       "o arquivo que o banco enviou.")
+                            .arg(fileName)
+                            .arg(e.size())
+                            .arg(e.size() >> 20)
+                            .arg(LargestFile >> 20));
+    } catch (const std::bad_alloc &) {
+        context.janela.setProcessaHabilitado(false);
+        throw Exception(QStringLiteral("Não há memória para ler o arquivo de retorno %1.\nNenhum pagamento foi lido.")
+                            .arg(fileName));
+    }
     if (const auto sign = Utf8Sign(bytes)) {
         context.janela.setProcessaHabilitado(false);
         throw Exception(QStringLiteral("O arquivo de retorno %1 não está gravado em Windows-1252, o código de "

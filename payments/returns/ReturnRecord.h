@@ -233,11 +233,15 @@ bool AnyOccurrence(const ReturnRow &row, const QString &code);
 // and "Processa Retorno" disabled.
 namespace ReturnFrame {
 inline const std::optional<ReturnMatch> NoMatch;
+// The largest return file read: far above any bank's file (a CNAB 240 file
+// of 150,000 payments has 36 MB), so a file past it is no return and is
+// refused before it is read; a reading never holds more than this.
+inline constexpr qint64 LargestFile = qint64(256) << 20;
 // Empties the result and reads the file named in the window (Windows-1252,
 // CR LF, LF or CR line ends) whole, holding its bytes and where its lines lie
 // (each line decoded when it is read); a file written in UTF-8 is refused,
 // and so is anything but a regular file (a folder, a FIFO, a device), without
-// waiting on it.
+// waiting on it, and a file larger than LargestFile, before it is read.
 TextLines begin(ReturnContext &context);
 // A remittance file given as a return: the warning, then the silent abort.
 [[noreturn]] void refuseRemittance();

@@ -10,28 +10,46 @@
 
 #include <limits>
 #include <optional>
+#include <utility>
+#include <vector>
 
 namespace {
 
-// A setting of the session (statement_timeout, plan_cache_mode) set for one
-// statement and put back after it. Put back fails only in a transaction the
-// statement aborted, whose rollback puts it back.
+// Settings of the session (statement_timeout, work_mem, plan_cache_mode) set
+// for one statement, in one round trip, and put back after it. Put back
+// fails only in a transaction the statement aborted, whose rollback puts
+// them back.
 class SessionSettingScope
 {
 public:
-    SessionSettingScope(Database &db, const char *name, const QByteArray &value) : db_(db), name_(name)
+    using Settings = std::vector<std::pair<const char *, QByteArray>>;
+    SessionSettingScope(Database &db, Settings settings) : db_(db), settings_(std::move(settings))
     {
-        const char *values[] = {name_, value.constData()};
-        pg_result *res = db_.execParams("SELECT current_setting($1), set_config($1, $2, false)", 2, nullptr, values,
-                                        nullptr, nullptr);
-        previous_ = QByteArray(PQgetvalue(res, 0, 0));
+        std::vector<const char *> values;
+        QByteArray sql = "SELECT ";
+        for (std::size_t i = 0; i < settings_.size(); ++i) {
+            const QByteArray n = QByteArray::number(2 * i + 1), v = QByteArray::number(2 * i + 2);
+            sql += QByteArray(i ? ", " : "") + "current_setting($" + n + "), set_config($" + n + ", $" + v + ", false)";
+            values.push_back(settings_[i].first);
+            values.push_back(settings_[i].second.constData());
+        }
+        pg_result *res = db_.execParams(sql, int(values.size()), nullptr, values.data(), nullptr, nullptr);
+        for (std::size_t i = 0; i < settings_.size(); ++i)
+            settings_[i].second = QByteArray(PQgetvalue(res, 0, int(2 * i)));
         PQclear(res);
     }
     ~SessionSettingScope()
     {
         try {
-            const char *values[] = {name_, previous_.constData()};
-            PQclear(db_.execParams("SELECT set_config($1, $2, false)", 2, nullptr, values, nullptr, nullptr));
+            std::vector<const char *> values;
+            QByteArray sql = "SELECT ";
+            for (std::size_t i = 0; i < settings_.size(); ++i) {
+                sql += QByteArray(i ? ", " : "") + "set_config($" + QByteArray::number(2 * i + 1) + ", $"
+                       + QByteArray::number(2 * i + 2) + ", false)";
+                values.push_back(settings_[i].first);
+                values.push_back(settings_[i].second.constData());
+            }
+            PQclear(db_.execParams(sql, int(values.size()), nullptr, values.data(), nullptr, nullptr));
         } catch (...) {
             // The statement's own failure is the one the caller hears of.
         }
@@ -41,12 +59,19 @@ public:
 
 private:
     Database &db_;
-    const char *name_;
-    QByteArray previous_;
+    Settings settings_; // each name with its value from before
 };
 
 // The server's SQLSTATE of a statement it cancelled (statement_timeout among the causes).
 const QString QueryCanceled = QStringLiteral("57014");
+// What the server says when a statement needs more memory than it may take:
+// out of memory, a value past the server's limits (a text or an array too
+// large), a configured limit reached (temporary files).
+bool PastMemoryBound(const QString &sqlState)
+{
+    return sqlState == QLatin1String("53200") || sqlState == QLatin1String("54000")
+           || sqlState == QLatin1String("53400");
+}
 
 } // namespace
 
@@ -508,6 +533,12 @@ void Query::SetStatementTimeout(int milliseconds, const QString &message)
     timeoutMessage_ = message;
 }
 
+void Query::SetStatementMemory(int kilobytes, const QString &message)
+{
+    memoryKb_ = std::max(kilobytes, 0);
+    memoryMessage_ = message;
+}
+
 pg_result *Query::execute()
 {
     ensureParsed();
@@ -521,13 +552,21 @@ pg_result *Query::execute()
     b.finish();
     Database &db = database();
     pg_result *res = nullptr;
-    std::optional<SessionSettingScope> limit, plan;
+    std::optional<SessionSettingScope> limit;
+    SessionSettingScope::Settings settings;
     if (timeoutMs_ > 0)
-        limit.emplace(db, "statement_timeout", QByteArray::number(timeoutMs_));
+        settings.emplace_back("statement_timeout", QByteArray::number(timeoutMs_));
+    // The sorts and hashes of the statement within the bound, none of them
+    // taking more than its share (temporary files past it).
+    if (memoryKb_ > 0) {
+        settings.emplace_back("work_mem", QByteArray::number(memoryKb_) + "kB");
+        settings.emplace_back("hash_mem_multiplier", QByteArrayLiteral("1"));
+    }
     if (prepare_ && planRule_ != PlanRule::Server)
-        plan.emplace(db, "plan_cache_mode",
-                     planRule_ == PlanRule::Generic ? QByteArrayLiteral("force_generic_plan")
-                                                    : QByteArrayLiteral("force_custom_plan"));
+        settings.emplace_back("plan_cache_mode", planRule_ == PlanRule::Generic ? QByteArrayLiteral("force_generic_plan")
+                                                                              : QByteArrayLiteral("force_custom_plan"));
+    if (!settings.empty())
+        limit.emplace(db, std::move(settings));
     try {
         if (prepare_) {
             const std::vector<unsigned> types(b.types.begin(), b.types.end());
@@ -553,8 +592,10 @@ pg_result *Query::execute()
                                 b.lengths.data(), b.formats.data());
         }
     } catch (const EDBEngineError &e) {
-        if (limit && e.sqlState() == QueryCanceled)
+        if (timeoutMs_ > 0 && e.sqlState() == QueryCanceled)
             throw EDatabaseError(timeoutMessage_);
+        if (memoryKb_ > 0 && PastMemoryBound(e.sqlState()))
+            throw EDatabaseError(memoryMessage_);
         throw;
     }
     const char *status = PQcmdStatus(res);

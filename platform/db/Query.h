@@ -249,6 +249,13 @@ public:
     // EDatabaseError with `message`, the caller's own words.
     void SetStatementTimeout(int milliseconds, const QString &message);
     int StatementTimeout() const { return timeoutMs_; }
+    // The same statement's sorts and hashes take at most `kilobytes` each
+    // (work_mem, and no more for a hash; 0: the session's own), the
+    // session's values restored after it; a run the server stops for lack
+    // of memory (or a value past its limits) raises EDatabaseError with
+    // `message`.
+    void SetStatementMemory(int kilobytes, const QString &message);
+    int StatementMemory() const { return memoryKb_; }
 
     UpdateSQL *UpdateObject() const { return updateObject_; }
     void SetUpdateObject(UpdateSQL *updateObject) { updateObject_ = updateObject; }
@@ -283,6 +290,8 @@ private:
     UpdateSQL *updateObject_ = nullptr;
     int timeoutMs_ = 0;
     QString timeoutMessage_;
+    int memoryKb_ = 0;
+    QString memoryMessage_;
     bool prepare_ = false;
     QByteArray preparedName_;        // the statement's name on the server, empty when none
     pg_conn *preparedOn_ = nullptr;  // the connection it was prepared on

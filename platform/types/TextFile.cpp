@@ -220,7 +220,16 @@ void TextFileWriter::close()
         throw Exception(QStringLiteral("Erro ao gravar o arquivo %1: %2").arg(shownAs_, file_.errorString()));
 }
 
-QByteArray ReadRegularFile(const QString &path, qint64 limit)
+EFileTooLarge::EFileTooLarge(const QString &path, qint64 size, qint64 largest)
+    : Exception(QStringLiteral("O arquivo %1 tem %2 bytes, mais que os %3 que podem ser lidos.")
+                    .arg(path)
+                    .arg(size)
+                    .arg(largest)),
+      size_(size)
+{
+}
+
+QByteArray ReadRegularFile(const QString &path, qint64 limit, qint64 largest)
 {
     const auto failed = [&path](int error) {
         return Exception(QStringLiteral("Não foi possível ler o arquivo %1: %2")
@@ -243,6 +252,11 @@ QByteArray ReadRegularFile(const QString &path, qint64 limit)
                                                                                : QStringLiteral("um soquete");
         throw Exception(QStringLiteral("%1 é %2, não um arquivo comum: não pode ser lido.").arg(path, kind));
     }
+    if (largest >= 0 && qint64(info.st_size) > largest) {
+        ::close(fd);
+        throw EFileTooLarge(path, qint64(info.st_size), largest);
+    }
+    // The size as it was when opened: a file growing meanwhile is read up to it.
     const qint64 size = limit < 0 ? qint64(info.st_size) : std::min<qint64>(limit, info.st_size);
     QByteArray bytes(size, Qt::Uninitialized);
     // Cut in runs read at once (see ForEachChunk): a large file's pages are

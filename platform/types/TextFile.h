@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/types/Exception.h"
+
 #include <QByteArray>
 #include <QFile>
 #include <QString>
@@ -87,9 +89,22 @@ private:
 // bank, say): a folder, a FIFO, a device or a socket is refused with an
 // Exception naming the file and what it is, without blocking (a FIFO opened
 // for reading waits for a writer). At most `limit` bytes when it is not
-// negative. A file that cannot be opened or read is an Exception with the
+// negative. A file larger than `largest` (when it is not negative) is refused
+// before anything is read (EFileTooLarge), so the reading never holds more
+// than that. A file that cannot be opened or read is an Exception with the
 // system's reason.
-QByteArray ReadRegularFile(const QString &path, qint64 limit = -1);
+QByteArray ReadRegularFile(const QString &path, qint64 limit = -1, qint64 largest = -1);
+
+// A file past the size a reading takes: its size in bytes.
+class EFileTooLarge : public Exception
+{
+public:
+    EFileTooLarge(const QString &path, qint64 size, qint64 largest);
+    qint64 size() const { return size_; }
+
+private:
+    qint64 size_;
+};
 
 // Text to bytes in the named encoding; a character the encoding cannot hold is
 // an Exception giving its position (from 1) and the place.

@@ -159,6 +159,16 @@ inline const char *const ContaCorrente = R"(SELECT C.SEQUENCIAL_CONTA_CORRENTE, 
   LEFT JOIN KAVRO_FIN.BANCO B ON B.CODIGO_BANCO = C.CODIGO_BANCO
  WHERE C.SEQUENCIAL_CONTA_CORRENTE = :conta)";
 
+// The line's title under its row lock (the settlements take it too): its
+// number and whether it was settled or cancelled since it was listed.
+inline const char *const TituloTravado = R"(SELECT T.NUMERO_TITULO, T.DATA_BAIXA
+  FROM KAVRO_FIN.TITULO_RECEBER T
+ WHERE T.SEQUENCIAL_TITULO_RECEBER = :titulo
+   FOR UPDATE)";
+// After the lock, in a statement of its own (so it sees what a clerk who held
+// the lock committed): the title's pending line of the instruction, if any.
+inline const char *const InstrucaoPendente =
+    "SELECT KAVRO_FIN.INSTRUCAO_TITULO_PENDENTE(CAST(:titulo AS numeric), CAST(:instrucao AS numeric)) FROM DUAL";
 inline const char *const InsereInstrucao = R"(INSERT INTO KAVRO_FIN.INSTRUCAO_TITULO
        (ID_INSTRUCAO_TITULO, CODIGO_INSTRUCAO_COBRANCA, SEQUENCIAL_TITULO_RECEBER, DATA, USUARIO, COMPLEMENTO,
         OBSERVACAO, SEQ_CONTA_CORRENTE)

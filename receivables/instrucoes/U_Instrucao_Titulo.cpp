@@ -898,13 +898,50 @@ static void numaTransacao(const std::function<void()> &Escreve)
     transacao.Commit();
 }
 
+namespace {
+
+// A line the confirmation refuses: the clerk is told once the transaction
+// has been rolled back.
+class RecusaConfirmacao : public Exception
+{
+public:
+    using Exception::Exception;
+};
+
+// The line's title read again under its lock: one settled or cancelled since
+// it was listed, or already holding the instruction pending, refuses the
+// confirmation (the database holds the second rule too).
+void confereTitulo(const Variant &Titulo, const Variant &Instrucao)
+{
+    Query t(QStringLiteral("Data_Base"));
+    t.SQL.SetText(S(InstrucaoLoteSQL::TituloTravado));
+    t.ParamByName(QStringLiteral("titulo")).SetValue(Titulo);
+    t.Open();
+    const QString numero = t.IsEmpty() ? Titulo.toString() : t.FieldByName(QStringLiteral("NUMERO_TITULO")).AsString();
+    if (t.IsEmpty() || !t.FieldByName(QStringLiteral("DATA_BAIXA")).IsNull())
+        throw RecusaConfirmacao(S("O título ") + numero +
+                                S(" foi baixado (liquidado ou cancelado) e não pode receber a instrução!\r"
+                                  "Nenhuma instrução foi confirmada."));
+    Query p(QStringLiteral("Data_Base"));
+    p.SQL.SetText(S(InstrucaoLoteSQL::InstrucaoPendente));
+    p.ParamByName(QStringLiteral("titulo")).SetValue(Titulo);
+    p.ParamByName(QStringLiteral("instrucao")).SetValue(Instrucao);
+    p.Open();
+    if (!p.Fields(0).IsNull())
+        throw RecusaConfirmacao(S("O título ") + numero + S(" já tem a instrução ") + Instrucao.toString() +
+                                S(" pendente de envio ao banco!\rNenhuma instrução foi confirmada."));
+}
+
+} // namespace
+
 // One instruction row of the current pending line; its key in Chave.
 void TF_Instrucao_Titulo::insereInstrucao(Query &Linha, Variant &Chave)
 {
+    const auto l = [&](const char *coluna) { return Linha.FieldByName(S(coluna)).Value(); };
+    confereTitulo(l("SEQUENCIAL_TITULO_RECEBER"), l("CODIGO_INSTRUCAO_COBRANCA"));
     Chave = Variant(qint64(RetornaProximoSequencial(QStringLiteral("kavro_fin.sq_instrucao_titulo"))));
     Query q(QStringLiteral("Data_Base"));
     q.SQL.SetText(S(InstrucaoLoteSQL::InsereInstrucao));
-    const auto l = [&](const char *coluna) { return Linha.FieldByName(S(coluna)).Value(); };
     q.ParamByName(QStringLiteral("chave")).SetValue(Chave);
     q.ParamByName(QStringLiteral("instrucao")).SetValue(l("CODIGO_INSTRUCAO_COBRANCA"));
     q.ParamByName(QStringLiteral("titulo")).SetValue(l("SEQUENCIAL_TITULO_RECEBER"));
@@ -981,10 +1018,16 @@ void TF_Instrucao_Titulo::b_confirmarClick(QObject *)
 {
     if (!Q_Instrucao->Active() || Q_Instrucao->IsEmpty())
         return;
-    if (devolucao)
-        confirmaDevolucao();
-    else
-        confirmaNormal();
+    try {
+        if (devolucao)
+            confirmaDevolucao();
+        else
+            confirmaNormal();
+    } catch (const RecusaConfirmacao &r) {
+        // Nothing of the confirmation was kept; the pending lines stay for the clerk.
+        aviso(r.message());
+        throw Abort();
+    }
     Atualiza_Dados();
     if (devolucao) {
         Q_Titulo->Close();

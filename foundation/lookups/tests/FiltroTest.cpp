@@ -1,6 +1,7 @@
 #include "foundation/lookups/C_FiltroGlobal.h"
 #include "testsupport/DataBaseTest.h"
 
+#include <QFile>
 #include <QListWidget>
 
 namespace {
@@ -352,6 +353,103 @@ TEST_F(FiltroExpressaoTest, TheProofRunsTheConditionOnTheRowsUnderTheTimeLimit)
         EXPECT_EQ(limite.Fields(0).AsString(), "0");
     }
     qunsetenv("VALTRINO_FILTER_TIMEOUT_S");
+}
+
+// The peak of a server process's resident memory (VmHWM of the backend on
+// this machine), in bytes, and its reset.
+qint64 PicoDoServidor(const QString &pid)
+{
+    QFile status(QStringLiteral("/proc/%1/status").arg(pid));
+    if (!status.open(QIODevice::ReadOnly))
+        return -1;
+    for (const QByteArray &linha : status.readAll().split('\n'))
+        if (linha.startsWith("VmHWM:"))
+            return linha.mid(6).trimmed().split(' ').value(0).toLongLong() * 1024;
+    return -1;
+}
+
+void ZeraPicoDoServidor(const QString &pid)
+{
+    QFile f(QStringLiteral("/proc/%1/clear_refs").arg(pid));
+    if (f.open(QIODevice::WriteOnly))
+        f.write("5");
+}
+
+// No condition a clerk types takes more than a small share of the server's
+// memory: what would build huge texts or arrays is refused before it runs,
+// and what runs sorts and hashes within 2 MB each (here against a session
+// whose own work_mem would let a sort take a gigabyte); the clerk's server
+// process is measured after each.
+TEST_F(FiltroExpressaoTest, NoConditionTakesMoreThanASmallShareOfTheServersMemory)
+{
+    Query q(QStringLiteral("Data_Base"));
+    q.SQL.SetText("SELECT pg_backend_pid()");
+    q.Open();
+    const QString pid = q.Fields(0).AsString();
+    q.Close();
+    q.SQL.SetText("SELECT set_config('work_mem', '1GB', false)");
+    q.Open();
+    q.Close();
+    if (PicoDoServidor(pid) < 0)
+        GTEST_SKIP() << "the server's processes are not readable here";
+    QString dezesseis = QStringLiteral("ARRAY[");
+    for (int i = 0; i < 16; ++i)
+        dezesseis += QStringLiteral("%1rpad('x', 250000000, 'y')").arg(i ? u"," : u"");
+    dezesseis += QStringLiteral("] IS NOT NULL");
+    const struct {
+        QString condicao;
+        const char *diz; // empty: accepted
+    } casos[] = {
+        {dezesseis, "O tamanho de RPAD no critério deve ser um número de 0 a 10000."},
+        {QStringLiteral("codigo = ANY (ARRAY(SELECT a.attnum FROM pg_catalog.pg_attribute a, pg_catalog.pg_attribute b))"),
+         "ARRAY(SELECT ...)"},
+        {QStringLiteral("CAST(descricao AS char(10485760)) <> ''"), "O tamanho de CHAR"},
+        // some 26 MB of distinct texts (2,600 of 10,000 characters) hashed:
+        // past 2 MB they go to temporary files
+        {QStringLiteral("(SELECT count(*) FROM (SELECT DISTINCT rpad(a.attrelid::text || '-' || b.attrelid::text, "
+                        "10000, '*') FROM pg_catalog.pg_attribute a, pg_catalog.pg_attribute b "
+                        "WHERE a.attnum = 1 AND b.attnum = 1 AND a.attrelid < 1300 AND b.attrelid < 3000) d) > 0"),
+         ""},
+    };
+    for (const auto &c : casos) {
+        SCOPED_TRACE(c.condicao.left(80).toStdString());
+        mensagens.clear();
+        ZeraPicoDoServidor(pid);
+        const qint64 antes = PicoDoServidor(pid);
+        f->MemoWhere->SetText(c.condicao);
+        if (*c.diz) {
+            EXPECT_THROW(f->Filtro(lista.get(), true), Abort);
+            ASSERT_EQ(mensagens.size(), 1);
+            EXPECT_TRUE(mensagens[0].contains(QString::fromUtf8(c.diz))) << mensagens[0].toStdString();
+        } else {
+            EXPECT_NO_THROW(f->Filtro(lista.get(), true));
+            EXPECT_EQ(mensagens, QStringList());
+        }
+        EXPECT_LT(PicoDoServidor(pid) - antes, qint64(16) << 20);
+        EXPECT_FALSE(db->InTransaction());
+    }
+    q.SQL.SetText("SELECT current_setting('work_mem'), set_config('work_mem', '4MB', false)");
+    q.Open();
+    EXPECT_EQ(q.Fields(0).AsString(), "1GB") << "the session keeps its own setting";
+    q.Close();
+}
+
+// A statement the server stops for lack of memory, or for a value past its
+// limits, ends with the caller's message, as one past the time limit does.
+TEST_F(FiltroExpressaoTest, AStatementPastTheServersMemoryEndsWithTheCallersMessage)
+{
+    Query q(QStringLiteral("Data_Base"));
+    // An array past the server's limit for one, refused before it is made.
+    q.SQL.SetText("SELECT array_length(array_fill(1, ARRAY[200000000]), 1)");
+    LimitaCondicaoLivre(q);
+    try {
+        q.Open();
+        ADD_FAILURE() << "the server made the array";
+    } catch (const Exception &e) {
+        EXPECT_EQ(e.message(), u"A consulta com este critério de seleção passou do limite de memória e foi "
+                               "interrompida.\rRestrinja o critério de seleção.");
+    }
+    EXPECT_FALSE(db->InTransaction());
 }
 
 TEST_F(FiltroExpressaoTest, ValueBoxesCheckTheColumnAndTheDate)

@@ -26,6 +26,8 @@
 
 #include <utility>
 
+#include <sched.h>
+#include <sys/mount.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -609,6 +611,67 @@ INSTANTIATE_TEST_SUITE_P(
         SobraCaso{"EnviadoSemONomeFinal", {u"E"_qs, u"PG161299"_qs, u"PG161299.REM"_qs}, false, true, false,
                   {u"PG161299.REM"_qs}},
         SobraCaso{"NomeFinalComOutroArquivo", {u"A"_qs, {}}, false, false, true, {u"PG161299.REM"_qs}}),
+    [](const auto &info) { return std::string(info.param.nome); });
+
+// A batch sent in a folder that the next run reaches by another path: the
+// folder moved and a link left at its old path (either path given to the
+// run), or a second mount of the same share. The stored file is the batch's
+// whatever path reaches it: it stays, and nobody is told it was removed.
+struct OutroCaminhoCaso {
+    const char *nome;
+    const char *pastaGravada; // where the batch was stored as sent, below the test's folder
+    const char *pastaDaGeracao; // the folder the next run is given
+    enum { Movida, Montagem } como;
+};
+
+class OutroCaminho : public RunItau, public ::testing::WithParamInterface<OutroCaminhoCaso>
+{
+};
+
+TEST_P(OutroCaminho, KeepsTheSentFileOfTheBatch)
+{
+    const OutroCaminhoCaso &c = GetParam();
+    const QString raiz = QDir(pasta.path()).canonicalPath();
+    const QString gravada = raiz + u'/' + QString::fromLatin1(c.pastaGravada);
+    const QString geracao = raiz + u'/' + QString::fromLatin1(c.pastaDaGeracao);
+    ASSERT_TRUE(QDir().mkpath(gravada));
+    const QString arquivo = gravada + u"/PG161299.REM"_qs;
+    const QString diario = gravada + u"/.PG161299.REM.7.a1B2c3.tmp"_qs;
+    Escreve(diario, "341 arquivo do lote 7\r\n");
+    ASSERT_EQ(::link(QFile::encodeName(diario).constData(), QFile::encodeName(arquivo).constData()), 0);
+    base.envios[u"7"_qs] = {u"E"_qs, u"PG161299"_qs, arquivo};
+    QString real = gravada; // where the files are now
+    if (c.como == OutroCaminhoCaso::Movida) {
+        real = raiz + u"/movida"_qs;
+        ASSERT_TRUE(QDir().rename(gravada, real));
+        ASSERT_EQ(::symlink(QFile::encodeName(real).constData(), QFile::encodeName(gravada).constData()), 0);
+    } else {
+        ASSERT_TRUE(QDir().mkpath(geracao));
+        // A mount of its own, seen by this thread only.
+        if (::geteuid() != 0 || ::unshare(CLONE_NEWNS) != 0
+            || ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0)
+            GTEST_SKIP() << "no mount namespace here";
+        ASSERT_EQ(::mount(QFile::encodeName(gravada).constData(), QFile::encodeName(geracao).constData(), nullptr,
+                          MS_BIND, nullptr),
+                  0);
+    }
+    pastaRemessa = geracao;
+
+    const bool enviado = envia({PixDez()}).enviado;
+    if (c.como == OutroCaminhoCaso::Montagem)
+        ::umount2(QFile::encodeName(geracao).constData(), MNT_DETACH);
+    EXPECT_TRUE(enviado);
+    EXPECT_EQ(tela.mensagens.filter(u"aviso: "_qs), QStringList());
+    EXPECT_EQ(QDir(real).entryList(QDir::Files | QDir::Hidden, QDir::Name),
+              (QStringList{u"PG161299.REM"_qs, u"PG171200.REM"_qs}));
+    EXPECT_EQ(LeArquivo(real + u"/PG161299.REM"_qs), QByteArray("341 arquivo do lote 7\r\n"));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Casos, OutroCaminho,
+    ::testing::Values(OutroCaminhoCaso{"PelaLigacaoDaPastaMovida", "A", "A", OutroCaminhoCaso::Movida},
+                      OutroCaminhoCaso{"PelaPastaMovida", "A", "movida", OutroCaminhoCaso::Movida},
+                      OutroCaminhoCaso{"PorOutraMontagem", "A", "B", OutroCaminhoCaso::Montagem}),
     [](const auto &info) { return std::string(info.param.nome); });
 
 // The next run of a batch whose earlier run was killed after naming its file

@@ -1,6 +1,7 @@
 #include "FakeReturnWindow.h"
 #include "ReturnFixtures.h"
 
+#include "payments/returns/ReturnReaders.h"
 #include "payments/returns/ReturnRecord.h"
 #include "platform/types/Exception.h"
 #include "platform/types/FixedRecord.h"
@@ -626,6 +627,63 @@ TEST_F(ReturnFiles, AFifoOrAFolderIsRefusedWithoutWaiting)
             EXPECT_TRUE(e.message().contains(c.says)) << e.what();
         }
         EXPECT_TRUE(window.rows.empty());
+    }
+}
+
+// The peak of the process's resident memory (VmHWM), in bytes.
+static qint64 PicoMemoria()
+{
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly))
+        return 0;
+    for (const QByteArray &linha : status.readAll().split('\n'))
+        if (linha.startsWith("VmHWM:"))
+            return linha.mid(6).trimmed().split(' ').value(0).toLongLong() * 1024;
+    return 0;
+}
+
+// A file past the largest a return may be, that starts as a return does, is
+// refused by every reader before it is read, naming its size: nothing is
+// read into memory (the files are sparse, so the test writes next to
+// nothing).
+TEST_F(ReturnFiles, AFileOverTheBoundIsRefusedBeforeItIsRead)
+{
+    const QByteArray cabecalho = (QString(u"341"_qs).leftJustified(240, u' ') + u"\r\n"_qs).toLatin1();
+    for (const qint64 tamanho : {ReturnFrame::LargestFile + 1, qint64(2) << 30, (qint64(4) << 30) + 7}) {
+        const QString path = dir.filePath(u"grande.ret"_qs);
+        {
+            QFile f(path);
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            f.write(cabecalho);
+            ASSERT_TRUE(f.resize(tamanho));
+        }
+        for (const ReturnReaderEntry &entry : ReturnReaderRegistry()) {
+            SCOPED_TRACE(std::string(entry.readerName) + " " + std::to_string(tamanho));
+            // The peak reset: what this reading holds shows alone.
+            QFile limpa(QStringLiteral("/proc/self/clear_refs"));
+            if (limpa.open(QIODevice::WriteOnly))
+                limpa.write("5");
+            const qint64 antes = PicoMemoria();
+            FakeReturnWindow window;
+            DemoLookups lookups;
+            window.file = path;
+            ReturnContext context{window, lookups};
+            try {
+                entry.read(context);
+                ADD_FAILURE() << "read";
+            } catch (const Abort &) {
+                ADD_FAILURE() << "silent";
+            } catch (const Exception &e) {
+                EXPECT_EQ(e.message(), u"O arquivo de retorno %1 tem %2 bytes (%3 MB), mais que os 256 MB que um "
+                                       "arquivo de retorno pode ter.\nNenhum pagamento foi lido. Confira se este é o "
+                                       "arquivo que o banco enviou."_qs.arg(path)
+                                           .arg(tamanho)
+                                           .arg(tamanho >> 20));
+            }
+            EXPECT_TRUE(window.rows.empty());
+            EXPECT_EQ(window.processa, std::optional<bool>(false));
+            EXPECT_LT(PicoMemoria() - antes, qint64(64) << 20);
+        }
     }
 }
 

@@ -173,6 +173,50 @@ TEST_F(InstrucaoTituloTest, APendingLineTakesItsTitleOffTheListAndConfirmingWrit
     EXPECT_FALSE(db->InTransaction());
 }
 
+// Confirming reads each title again under its lock: one settled (or
+// cancelled) since it was listed, or one that got the same instruction
+// meanwhile (a kind the remittance carries to the bank), refuses the whole
+// confirmation with a message; the pending lines stay for the clerk.
+TEST_F(InstrucaoTituloTest, AConfirmationRefusesATitleChangedSinceItWasListed)
+{
+    const struct {
+        const char *nome;
+        const char *meanwhile;
+        const char *gravadas;
+        QString mensagem;
+    } casos[] = {
+        {"settled", "UPDATE kavro_fin.titulo_receber SET data_baixa = DATE '2026-12-20' WHERE sequencial_titulo_receber = 64503",
+         "-",
+         u"O título IN-3 foi baixado (liquidado ou cancelado) e não pode receber a instrução!\rNenhuma instrução foi "
+         "confirmada."_qs},
+        {"instructed", "INSERT INTO kavro_fin.instrucao_titulo (id_instrucao_titulo, sequencial_titulo_receber, "
+                       "codigo_instrucao_cobranca) VALUES (64599, 64503, 633)",
+         "64503:633:-:-",
+         u"O título IN-3 já tem a instrução 633 pendente de envio ao banco!\rNenhuma instrução foi confirmada."_qs},
+    };
+    testsupport::execAdmin("UPDATE kavro_fin.instrucao_cobranca SET gera_remessa = 1 WHERE codigo_instrucao_cobranca = 633");
+    for (const auto &c : casos) {
+        SCOPED_TRACE(c.nome);
+        abre();
+        pesquisa();
+        instrucao("633");
+        seleciona({64501, 64503});
+        F->b_adicionaClick(F->b_adiciona);
+        testsupport::execAdmin(c.meanwhile);
+        mensagens.clear();
+        EXPECT_THROW(F->b_confirmarClick(F->b_confirmar), Abort);
+        EXPECT_EQ(mensagens, QStringList{c.mensagem});
+        EXPECT_EQ(gravadas(), c.gravadas);
+        EXPECT_EQ(F->Q_Instrucao->RecordCount(), 2);
+        EXPECT_FALSE(db->InTransaction());
+        F->Free();
+        F = nullptr;
+        testsupport::execAdmin(Limpa);
+        testsupport::execAdmin(Dados);
+    }
+    testsupport::execAdmin("UPDATE kavro_fin.instrucao_cobranca SET gera_remessa = 0 WHERE codigo_instrucao_cobranca = 633");
+}
+
 TEST_F(InstrucaoTituloTest, EverySearchStartsFromTheOpenTitlesAndPendingTitlesNeverShowTwice)
 {
     abre();
