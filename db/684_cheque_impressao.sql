@@ -73,10 +73,11 @@ VALUES ('movimento_bancario_numero_cheque', 'ATENÇÃO: Já existe este nº de d
 ON CONFLICT (chave) DO NOTHING;
 
 -- Every statement that writes a cheque's document or makes a movement a
--- cheque is held to the same rule.
+-- cheque is held to the same rule (NOT VALID: cheques stored before the rule
+-- keep their documents; every row written from now on is checked).
 ALTER TABLE kavro_fin.movimento_bancario DROP CONSTRAINT IF EXISTS movimento_bancario_documento_cheque;
 ALTER TABLE kavro_fin.movimento_bancario ADD CONSTRAINT movimento_bancario_documento_cheque
-    CHECK (codigo_especie_movimento IS DISTINCT FROM 'CHE' OR kavro_fin.documento_cheque_valido(documento));
+    CHECK (codigo_especie_movimento IS DISTINCT FROM 'CHE' OR kavro_fin.documento_cheque_valido(documento)) NOT VALID;
 INSERT INTO kavro.mensagem_erro (chave, mensagem)
 VALUES ('movimento_bancario_documento_cheque', 'ATENÇÃO: O nº do cheque deve conter apenas algarismos !')
 ON CONFLICT (chave) DO NOTHING;

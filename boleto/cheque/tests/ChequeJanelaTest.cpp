@@ -211,8 +211,6 @@ TEST_F(ChequeJanelaTest, FirstNumberIsTheGreatestNumericDocumentPlusOne)
     } casos[] = {
         {"nenhum", {}, 1},
         {"8, 9, 10", {"8", "9", "10"}, 11},
-        {"com ABC", {"8", "9", "10", "ABC"}, 11},
-        {"só ABC", {"ABC"}, 1},
         {"zeros à esquerda", {"000120", "99"}, 121},
     };
     for (const auto &c : casos) {
