@@ -3,6 +3,8 @@
 // statement, as when an administrator or a network failure ends it), and
 // the host ends every time with the product's message, without crashing
 // and without waiting on a box nobody closes.
+#include "LoginDeTeste.h"
+
 #include "host/HostLibrary.h"
 #include "host/HostSession.h"
 #include "platform/types/Exception.h"
@@ -59,16 +61,11 @@ std::string moduloDe(const void *endereco)
 // destroys its exception objects goes with it).
 TEST(ConexaoPerdidaNoHospedeiro, TheHandOversFailureIsTheHostsOwnException)
 {
-    HostLogin login;
-    login.server = testsupport::hostServer();
-    login.user = QStringLiteral("ANA");
-    login.password = QString::fromStdString(testsupport::demoPassword());
-    login.company = 1;
     terminaNo("kavro.kavro_session_rows", "DELETE");
     std::string modulo;
     QString mensagem;
     {
-        HostSession sessao(login);
+        HostSession sessao(LoginDeTeste(1, 1));
         HostLibrary biblioteca(QStringLiteral(VALTRINO_LIB));
         try {
             sessao.handOver(biblioteca);
