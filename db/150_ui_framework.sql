@@ -4,8 +4,11 @@
 
 -- KAVRO_FIS.PKG_INCONSISTENCIA_CONTABIL: an online accounting posting that
 -- fails leaves its findings in the session's pending rows; the error window
--- records them as inconsistencies, lists them and clears both.
-CREATE TABLE kavro_fis.inconsistencia_contabilizacao (
+-- records them as inconsistencies, lists them and clears both. Each session
+-- sees, lists and clears only its own inconsistencies: two clerks whose
+-- postings fail at once never read nor delete each other's.
+CREATE TABLE kavro_fis.inconsistencia_contabilizacao_linhas (
+    sessao          integer NOT NULL DEFAULT pg_backend_pid(),
     codigo_empresa  numeric(4),
     data            date,
     chave           varchar(100),
@@ -13,6 +16,16 @@ CREATE TABLE kavro_fis.inconsistencia_contabilizacao (
     documento       varchar(60),
     descricao_erro  varchar(4000)
 );
+CREATE INDEX inconsistencia_contabilizacao_linhas_sessao
+    ON kavro_fis.inconsistencia_contabilizacao_linhas (sessao);
+CREATE VIEW kavro_fis.inconsistencia_contabilizacao AS
+    SELECT codigo_empresa, data, chave, especie, documento, descricao_erro
+      FROM kavro_fis.inconsistencia_contabilizacao_linhas
+     WHERE sessao = pg_backend_pid();
+ALTER TABLE kavro_fis.inconsistencia_contabilizacao_linhas ENABLE ROW LEVEL SECURITY;
+CREATE POLICY propria_sessao ON kavro_fis.inconsistencia_contabilizacao_linhas
+    USING (sessao = pg_backend_pid())
+    WITH CHECK (sessao = pg_backend_pid());
 
 CREATE TABLE kavro_fis.contabilizacao_pendencia (
     sessao          integer NOT NULL DEFAULT pg_backend_pid(),

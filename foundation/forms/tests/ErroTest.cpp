@@ -196,6 +196,45 @@ TEST_F(ErroTest, AccountingFailureListsTheInconsistenciesAndClearsThem)
     EXPECT_EQ(valor("SELECT count(*) FROM kavro_fis.contabilizacao_pendencia"), "0");
 }
 
+// Two clerks whose postings fail at once: each lists and clears only the
+// inconsistencies of his own posting.
+TEST_F(ErroTest, AnotherClerksAccountingInconsistenciesAreNeitherListedNorCleared)
+{
+    Database outro(QStringLiteral("OutroBalconista"));
+    outro.OpenLike(*db);
+    auto naOutraSessao = [](const QString &sql) {
+        Query q(QStringLiteral("OutroBalconista"));
+        q.SQL.SetText(sql);
+        q.ExecSQL();
+    };
+    // The other clerk's posting failed and his list is on his screen.
+    naOutraSessao("INSERT INTO kavro_fis.contabilizacao_pendencia (codigo_empresa, data, chave, especie, documento, "
+                  "descricao_erro) VALUES (1, DATE '2026-12-02', 'NF 20', 'NFE', '20', 'Histórico não informado')");
+    naOutraSessao("SELECT kavro_fis.pkg_inconsistencia_contabil__grava_inconsistencia()");
+
+    executa("INSERT INTO kavro_fis.contabilizacao_pendencia (codigo_empresa, data, chave, especie, documento, descricao_erro) "
+            "VALUES (1, DATE '2026-12-01', 'NF 10', 'NFE', '10', 'Conta contábil não informada')");
+    QString total;
+    QStringList relatorio;
+    inspeciona = [&](Form *janela) {
+        if (auto *f = dynamic_cast<TF_ProcessarContabilizacaoInconsistencia *>(janela)) {
+            total = f->cxGrid1->FooterText(f->cxGrid1->ColumnByField("CODIGO_EMPRESA"));
+            std::unique_ptr<Report> r = f->Relatorio();
+            r->prepare();
+            relatorio = r->page(0).texts();
+        }
+    };
+    EXPECT_TRUE(falhaEmHandler([] { throw Exception("CTB_ONLINE: lançamento recusado"); }).isEmpty());
+    EXPECT_EQ(total, "Total:1");
+    EXPECT_TRUE(relatorio.contains("Conta contábil não informada"));
+    EXPECT_FALSE(relatorio.contains("Histórico não informado"));
+
+    Query lista(QStringLiteral("OutroBalconista"));
+    lista.SQL.SetText(QStringLiteral("SELECT string_agg(chave, ',') CHAVES FROM kavro_fis.inconsistencia_contabilizacao"));
+    lista.Open();
+    EXPECT_EQ(lista.FieldByName(QStringLiteral("CHAVES")).AsString(), "NF 20");
+}
+
 struct LoginCase {
     const char *name;
     QStringList senhas; // typed one after the other; empty string = cancel
