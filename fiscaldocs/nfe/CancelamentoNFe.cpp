@@ -306,11 +306,12 @@ NotaCancelamento consultarNotaCancelamento(int idNota)
     return n;
 }
 
-void cancelarNFeBanco(int idNota, DateTime dataCancelamento, DadosCancelamento &dados, const LinhaCancelamento &linha)
+void cancelarNFeBanco(int idNota, DateTime dataCancelamento, DadosCancelamento &dados, const LinhaCancelamento &linha,
+                      const QString &usuario)
 {
     dados.justificativa = JustificativaDoCancelamento(dados.justificativa, consultarNotaCancelamento(idNota).justificativa);
     try {
-        executa(CancelamentoNFeSQL::UsuarioDoPacote, {});
+        executa(CancelamentoNFeSQL::UsuarioDoPacote, {{"usuario", Variant(usuario)}});
         executa(CancelamentoNFeSQL::CancelarNFe,
                 {{"id_nota_fiscal", Variant(idNota)},
                  {"reimprime_nota", Variant(dados.reimprime)},
@@ -358,7 +359,7 @@ bool VerificaBO(int idNota)
 void cancelarCTeBanco(int idCte, const QString &dataCancelamento, DadosCancelamento &dados, const Variant &armazenada)
 {
     dados.justificativa = JustificativaDoCancelamento(dados.justificativa, armazenada);
-    executa(CancelamentoNFeSQL::UsuarioDoPacote, {});
+    executa(CancelamentoNFeSQL::UsuarioDoPacote, {{"usuario", Variant(QString())}});
     executa(CancelamentoNFeSQL::CancelarCTe, {{"id_cte", Variant(double(idCte))}, {"data_cancelamento", Variant(dataCancelamento)}});
 }
 

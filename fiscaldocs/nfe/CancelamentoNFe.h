@@ -102,7 +102,7 @@ QString RecusaAcaoNFe(AcaoNFe acao, const QList<NotaParaCancelar> &notas);
 // situação "Autorizada"!".
 void reservarNFeParaCancelamento(int idNota);
 // The note back to A after the gateway refused its cancellation (the
-// justification and date kept for it forgotten).
+// justification, user and date kept for it forgotten).
 void devolverNFeAutorizada(int idNota);
 // The clerk's justification and the cancellation's moment ("dd/MM/yyyy
 // HH:mm:ss") kept on a note left in processing by a cancellation whose outcome
@@ -110,8 +110,11 @@ void devolverNFeAutorizada(int idNota);
 void guardarCancelamentoPendenteNFe(int idNota, const QString &justificativa, const QString &dataCancelamento);
 // The product's cancellation of a note (kavro_nfe.pkg_nota_fiscal__cancelar_nfe),
 // inside the caller's transaction; a blank pending justification takes the
-// default of JustificativaDoCancelamento and stays the pending one.
-void cancelarNFeBanco(int idNota, DateTime dataCancelamento, DadosCancelamento &dados, const LinhaCancelamento &linha);
+// default of JustificativaDoCancelamento and stays the pending one. The
+// package records `usuario` (a cancellation's kept clerk), or the session's
+// user when it is empty.
+void cancelarNFeBanco(int idNota, DateTime dataCancelamento, DadosCancelamento &dados, const LinhaCancelamento &linha,
+                      const QString &usuario = QString());
 // The note's stored justification and its cancellation date (or the
 // server's now).
 struct NotaCancelamento {

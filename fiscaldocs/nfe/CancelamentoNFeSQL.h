@@ -18,6 +18,7 @@ inline constexpr const char *DevolveAutorizada = R"(
 UPDATE kavro_nfe.nota_fiscal
    SET situacao = 'A',
        justificativa_cancelamento = NULL,
+       usuario_cancelamento = NULL,
        data_cancelamento = NULL
  WHERE id_nota_fiscal = :id_nota
    AND situacao = 'P'
@@ -49,7 +50,10 @@ SELECT nf.chave_acesso,
  WHERE nf.id_nota_fiscal = :id_nota
 )";
 
-inline constexpr const char *UsuarioDoPacote = "SELECT kavro.pkg_kavro__set_usuario(upper(session_user)::varchar)";
+// The user the package records: the one given (a cancellation's kept
+// clerk), else the session's.
+inline constexpr const char *UsuarioDoPacote =
+    "SELECT kavro.pkg_kavro__set_usuario(coalesce(nullif(trim(:usuario), ''), upper(session_user))::varchar)";
 
 inline constexpr const char *CancelarNFe = R"(
 SELECT kavro_nfe.pkg_nota_fiscal__cancelar_nfe(:id_nota_fiscal, :reimprime_nota, :justificativa, :data_cancelamento,
