@@ -202,6 +202,9 @@ void TF_Print_Form::exportar_excel(DataSet *Q_Registro, const QString &caminho, 
 
 void TF_Print_Form::exportar_excel2(DataSet *Q_Registro, const QString &caminho)
 {
+    // As every export here: a file the clerk already has goes only after Yes.
+    if (!ConfirmaSobrescrever(caminho))
+        return;
     try {
         ExportaPlanilhaTipada(*Q_Registro, caminho);
         if (Dialogs::MessageBox(QStringLiteral("Exportação concluída! ") + QStringLiteral("\r\n") +

@@ -124,6 +124,36 @@ TEST_F(ExportacaoTest, TypedExportWritesByFieldTypeAndOffersToOpenTheFile)
                                               "programa: Office ou OpenOffice."));
 }
 
+// A spreadsheet the clerk already has is replaced only when he says so.
+TEST_F(ExportacaoTest, TypedExportAsksBeforeReplacingAnExistingFile)
+{
+    const QString caminho = dir.filePath(QStringLiteral("existente.xlsx"));
+    {
+        QFile existente(caminho);
+        ASSERT_TRUE(existente.open(QIODevice::WriteOnly));
+        existente.write("planilha do balconista");
+    }
+    const QString pergunta = QStringLiteral("O Arquivo informado já existe. \r\nDeseja sobrescrever o arquivo existente?");
+    QStringList perguntas;
+    ModalResult resposta = ModalResult::No;
+    ScopedModalHook hook([&](ModalRequest &pedido) {
+        perguntas << pedido.text;
+        return pedido.text == pergunta ? resposta : ModalResult::No;
+    });
+    janela->exportar_excel2(&dados, caminho);
+    EXPECT_EQ(perguntas, QStringList{pergunta});
+    QFile lido(caminho);
+    ASSERT_TRUE(lido.open(QIODevice::ReadOnly));
+    EXPECT_EQ(lido.readAll(), QByteArray("planilha do balconista"));
+    lido.close();
+
+    perguntas.clear();
+    resposta = ModalResult::Yes;
+    janela->exportar_excel2(&dados, caminho);
+    EXPECT_EQ(perguntas, (QStringList{pergunta, QStringLiteral("Exportação concluída! \r\nDeseja visualizar a planilha?")}));
+    EXPECT_TRUE(parte(caminho, QStringLiteral("xl/workbook.xml")).contains(QStringLiteral("name=\"Relatório\"")));
+}
+
 TEST_F(ExportacaoTest, ExportDialogSavesPdfWithItsExtensionAndSpreadsheetsAsTyped)
 {
     Report relatorio;
