@@ -37,6 +37,13 @@ StandInReply Pdf(const QString &tipo)
 }
 
 // Names compare without case: the request's pairs by lower-case name.
+// A disabled range as the gateway keeps it: kind, series and numbers.
+QString ChaveDaFaixa(const QString &tipo, const QString &serie, const QString &inicial, const QString &final_)
+{
+    return tipo.toLower() + u'/' + serie.trimmed() + u'/' + QString::number(inicial.trimmed().toLongLong()) + u'-'
+           + QString::number(final_.trimmed().toLongLong());
+}
+
 QMap<QString, QString> PorNome(const QList<QPair<QString, QString>> &pares)
 {
     QMap<QString, QString> m;
@@ -155,6 +162,10 @@ public:
             return Texto(this->consulta(tipo, consulta));
         if (tipo == QLatin1String("nfce") && operacao == "inutiliza") {
             inutilizacoesRecebidas << formulario;
+            if (respostaInutilizacao.contains(QLatin1String("|102|")))
+                faixasInutilizadas.insert(ChaveDaFaixa(tipo, formulario.value(QStringLiteral("serie")), formulario.value(QStringLiteral("nfini")),
+                                                       formulario.value(QStringLiteral("nffin"))),
+                                          respostaInutilizacao.section(u'|', 0, 0));
             return Texto(respostaInutilizacao);
         }
         if (operacao == "resolve")
@@ -162,7 +173,7 @@ public:
         if (operacao == "descarta")
             return descarta(tipo, formulario.value(QStringLiteral("chavenota")));
         if (operacao == "inutiliza")
-            return tipo == QLatin1String("cte") ? inutilizaCTe(formulario) : inutiliza(formulario);
+            return tipo == QLatin1String("cte") ? inutilizaCTe(formulario) : inutiliza(tipo, formulario);
         if (operacao == "xml") {
             const Documento *d = porChave(consulta.value(QStringLiteral("chavenota")));
             if (!d)
@@ -438,12 +449,14 @@ public:
         const QString codigo = cartasRecusadas.value(chave + u'/' + f.value(QStringLiteral("seqevento")));
         if (!codigo.isEmpty())
             return Texto(QStringLiteral("REJEITADA|") + chave + u'|' + codigo + QStringLiteral("|Rejeicao: Duplicidade de Evento"));
-        return Texto(QStringLiteral("AUTORIZADA|1352600990%1|Evento registrado e vinculado a NF-e").arg(++ultimaCarta, 5, 10, QLatin1Char('0')));
+        const QString protocolo = QStringLiteral("1352600990%1").arg(++ultimaCarta, 5, 10, QLatin1Char('0'));
+        cartasRegistradas.insert(chave + u'/' + f.value(QStringLiteral("seqevento")), protocolo);
+        return Texto(QStringLiteral("AUTORIZADA|") + protocolo + QStringLiteral("|Evento registrado e vinculado a NF-e"));
     }
 
     // A number range disabled: "protocol|102|text, message", or the
     // rejection scripted for the series.
-    StandInReply inutiliza(const QMap<QString, QString> &f)
+    StandInReply inutiliza(const QString &tipo, const QMap<QString, QString> &f)
     {
         for (const char *campo : {"grupo", "cnpj", "ano", "serie", "nfini", "nffin", "justificativa"})
             if (f.value(QLatin1String(campo)).isEmpty())
@@ -452,9 +465,17 @@ public:
         if (inutilizacoesRecusadas.contains(serie))
             return Texto(QStringLiteral("0|241|REJEICAO, Rejeicao: Um numero da faixa ja foi utilizado, Serie ") + serie
                          + QStringLiteral(" faixa ") + f.value(QStringLiteral("nfini")) + u'-' + f.value(QStringLiteral("nffin")));
-        return Texto(QStringLiteral("1352600880%1|102|Inutilizacao de numero homologado, Faixa %2 a %3 da serie %4 inutilizada")
-                         .arg(++ultimaInutilizacao, 5, 10, QLatin1Char('0'))
-                         .arg(f.value(QStringLiteral("nfini")), f.value(QStringLiteral("nffin")), serie));
+        const QString protocolo = guardaFaixa(tipo, serie, f.value(QStringLiteral("nfini")), f.value(QStringLiteral("nffin")));
+        return Texto(protocolo + QStringLiteral("|102|Inutilizacao de numero homologado, Faixa %1 a %2 da serie %3 inutilizada")
+                                     .arg(f.value(QStringLiteral("nfini")), f.value(QStringLiteral("nffin")), serie));
+    }
+
+    // A range disabled: its protocol, kept by kind, series and numbers.
+    QString guardaFaixa(const QString &tipo, const QString &serie, const QString &inicial, const QString &final_)
+    {
+        const QString protocolo = QStringLiteral("1352600880%1").arg(++ultimaInutilizacao, 5, 10, QLatin1Char('0'));
+        faixasInutilizadas.insert(ChaveDaFaixa(tipo, serie, inicial, final_), protocolo);
+        return protocolo;
     }
 
     // `imprime` of NF-e, NFC-e, CT-e and MDF-e by ChaveNota (DOCUMENTO names
@@ -775,7 +796,8 @@ public:
         if (inutilizacoesRecusadas.contains(serie))
             return Texto(QStringLiteral("0|241|REJEICAO, Rejeicao: Um numero da faixa ja foi utilizado, Serie ") + serie
                          + QStringLiteral(" faixa ") + f.value(QStringLiteral("ctini")) + u'-' + f.value(QStringLiteral("ctfin")));
-        return Texto(QStringLiteral("1352600880%1|102|Inutilizacao de numero homologado").arg(++ultimaInutilizacao, 5, 10, QLatin1Char('0')));
+        return Texto(guardaFaixa(QStringLiteral("cte"), serie, f.value(QStringLiteral("ctini")), f.value(QStringLiteral("ctfin")))
+                     + QStringLiteral("|102|Inutilizacao de numero homologado"));
     }
 
     StandInReply descarta(const QString &tipo, const QString &chave)
@@ -854,6 +876,8 @@ public:
     int ultimaInutilizacao = 0;
     QMap<QString, QString> cartasRecusadas; // "key/sequence" -> the authority's code
     int ultimaCarta = 0;
+    QMap<QString, QString> cartasRegistradas;  // "key/sequence" -> protocol
+    QMap<QString, QString> faixasInutilizadas; // ChaveDaFaixa -> protocol
     int ultimoEvento = 0;
     QSet<QString> eventosCondutor; // "key/sequence" of the driver inclusions received
     QString base; // the server's own address
@@ -924,8 +948,12 @@ public:
         using F = StandInGateway::Falha;
         const QString tipo = QString::fromLatin1(operacao).section(u'/', 0, 0);
         const QString acao = QString::fromLatin1(operacao).section(u'/', 1);
-        const bool evento = acao != QLatin1String("envia") && acao != QLatin1String("consulta") && acao != QLatin1String("resolve")
-                            && acao != QLatin1String("descarta");
+        // A correction letter goes to `envia`, but is an event of an authorised document.
+        const bool carta = acao == QLatin1String("envia")
+                           && PorNome(DecodificaFormulario(r.body)).value(QStringLiteral("documento")).compare(QLatin1String("CCE"), Qt::CaseInsensitive) == 0;
+        const bool evento = carta
+                            || (acao != QLatin1String("envia") && acao != QLatin1String("consulta") && acao != QLatin1String("resolve")
+                                && acao != QLatin1String("descarta"));
         const QString chave = chaveDoPedido(r);
         const auto trocaNoCorpo = [](StandInReply resposta, const std::function<QString(QString)> &troca) {
             resposta.body = troca(QString::fromUtf8(resposta.body)).toUtf8();
@@ -1007,7 +1035,7 @@ public:
             }
             return Excecao(naoEncontradoDoTipo(tipo), QStringLiteral("Documento não encontrado: ") + chave);
         case F::Recusado:
-            if (acao == QLatin1String("envia") || acao == QLatin1String("consulta")) {
+            if (!carta && (acao == QLatin1String("envia") || acao == QLatin1String("consulta"))) {
                 const bool envio = acao == QLatin1String("envia");
                 StandInReply resposta = envio ? responde(r) : StandInReply();
                 deixaSituacao(chave, envio, QStringLiteral("REJEITADA"), QStringLiteral("225"), QStringLiteral("Rejeicao: Falha no Schema XML"));
@@ -1106,6 +1134,19 @@ StandInGateway::Falha StandInGateway::FalhaDoNome(const QString &nome)
         if (nome.compare(QLatin1String(n), Qt::CaseInsensitive) == 0)
             return f;
     return Falha::Nenhuma;
+}
+
+QString StandInGateway::protocoloDaFaixa(const QString &tipo, const QString &serie, const QString &inicial,
+                                         const QString &final_) const
+{
+    QMutexLocker trava(&estado_->mutex);
+    return estado_->faixasInutilizadas.value(ChaveDaFaixa(tipo, serie, inicial, final_));
+}
+
+QString StandInGateway::protocoloDaCarta(const QString &chave, int sequencia) const
+{
+    QMutexLocker trava(&estado_->mutex);
+    return estado_->cartasRegistradas.value(chave + u'/' + QString::number(sequencia));
 }
 
 QString StandInGateway::situacaoDe(const QString &chave) const

@@ -220,6 +220,12 @@ public:
     // integration id) as it writes it ("AUTORIZADA" ...); empty when it holds
     // no such document.
     QString situacaoDe(const QString &chave) const;
+    // The protocol of a range the gateway disabled (`tipo` "nfe", "nfse",
+    // "cte"; an NFC-e range answered "…|102|…" by setRespostaInutilizacao
+    // has that reply's first field), and of a
+    // correction letter it registered for that key and sequence; empty: none.
+    QString protocoloDaFaixa(const QString &tipo, const QString &serie, const QString &inicial, const QString &final_) const;
+    QString protocoloDaCarta(const QString &chave, int sequencia) const;
     // The next batch received also holds a document of this key, as if
     // another station had sent it under the same batch number.
     void documentoAlheioNoProximoLote(const QString &chave);

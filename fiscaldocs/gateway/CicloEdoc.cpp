@@ -282,35 +282,84 @@ DesfechoCicloEdoc CicloEdoc::eventoDoDocumento(int id, const QString &documento,
     return depoisDoEvento(id, documento, pedido, OperacaoEdoc::Encerramento, evento, aceita);
 }
 
-DesfechoCicloEdoc CicloEdoc::depoisDoEvento(int id, const QString &documento, const DocumentoPedido &pedido, OperacaoEdoc operacao,
-                                            const LeituraEdoc &evento, const QString &aceita)
+DecisaoEvento DecideEvento(OperacaoEdoc operacao, const LeituraEdoc &evento, const LeituraEdoc &consulta, const QString &aceita)
 {
-    const LeituraEdoc consultado = consulta(pedido);
-    const auto comConsulta = [&consultado](DesfechoCicloEdoc d) {
-        d.consulta = consultado;
-        return d;
-    };
     if (evento.eh(ClasseResposta::Aceito)) {
         // The event's protocol is the cancellation's (closing's); the
         // consult adds the gateway's dates when it proves the same end.
         LeituraEdoc completo = evento;
-        if (operacao == OperacaoEdoc::Cancelamento)
-            completo.retorno.protocoloCancelamento = evento.retorno.protocolo;
-        else
-            completo.retorno.protocoloEncerramento = evento.retorno.protocolo;
-        completo.retorno = ComConsulta(completo.retorno, consultado, aceita);
-        return comConsulta(aplica(id, documento, pedido, operacao, completo, QStringLiteral("A")));
+        QString &protocolo = operacao == OperacaoEdoc::Cancelamento ? completo.retorno.protocoloCancelamento
+                                                                    : completo.retorno.protocoloEncerramento;
+        if (protocolo.isEmpty())
+            protocolo = evento.retorno.protocolo;
+        completo.retorno = ComConsulta(completo.retorno, consulta, aceita);
+        return {operacao, completo};
     }
-    if (consultado.eh(ClasseResposta::Aceito) && consultado.retorno.situacao == aceita)
-        return comConsulta(aplica(id, documento, pedido, OperacaoEdoc::Consulta, consultado));
+    if (consulta.eh(ClasseResposta::Aceito) && consulta.retorno.situacao == aceita)
+        return {OperacaoEdoc::Consulta, consulta};
     const bool recusado = evento.eh(ClasseResposta::Recusado) || evento.eh(ClasseResposta::NaoMantido);
-    const bool autorizado = (consultado.eh(ClasseResposta::Aceito) && consultado.retorno.situacao == QLatin1String("A"))
-                            || consultado.eh(ClasseResposta::NaoMantido);
+    const bool autorizado = (consulta.eh(ClasseResposta::Aceito) && consulta.retorno.situacao == QLatin1String("A"))
+                            || consulta.eh(ClasseResposta::NaoMantido);
     if (recusado && autorizado)
-        return comConsulta(aplica(id, documento, pedido, operacao, evento, QStringLiteral("A")));
+        return {operacao, evento};
     LeituraEdoc incerto = evento;
     incerto.classe = recusado ? ClasseResposta::Desconhecido : evento.classe;
-    incerto.motivo = evento.motivo + QStringLiteral("; consulta: ") + NomeDaClasse(consultado.classe)
-                     + (consultado.motivo.isEmpty() ? QString() : QStringLiteral(" (") + consultado.motivo + u')');
-    return comConsulta(aplica(id, documento, pedido, operacao, incerto, QStringLiteral("A")));
+    incerto.motivo = evento.motivo + QStringLiteral("; consulta: ") + NomeDaClasse(consulta.classe)
+                     + (consulta.motivo.isEmpty() ? QString() : QStringLiteral(" (") + consulta.motivo + u')');
+    return {operacao, incerto};
+}
+
+DesfechoCicloEdoc CicloEdoc::depoisDoEvento(int id, const QString &documento, const DocumentoPedido &pedido, OperacaoEdoc operacao,
+                                            const LeituraEdoc &evento, const QString &aceita)
+{
+    const LeituraEdoc consultado = consulta(pedido);
+    const DecisaoEvento decisao = DecideEvento(operacao, evento, consultado, aceita);
+    DesfechoCicloEdoc d = aplica(id, documento, pedido, decisao.operacao, decisao.leitura, QStringLiteral("A"));
+    d.consulta = consultado;
+    return d;
+}
+
+QString TextoInutilizacaoIncerta(const QString &motivo)
+{
+    return QStringLiteral("O Manager e-Doc não disse se a faixa foi inutilizada (") + motivo
+           + QStringLiteral("). Ela pode ter sido inutilizada: consulte-a no Manager e-Doc antes de pedir de novo. Nada foi gravado.");
+}
+
+DesfechoInutilizacao InutilizaFaixa(ClienteEdoc &cliente, const QString &pasta, const QList<QPair<QString, QString>> &campos,
+                                    const std::function<void(const LeituraEdoc &aceita)> &grava,
+                                    const std::function<void(const QString &, int)> &log)
+{
+    const TrocaEdoc troca = cliente.TrocaPost(QStringLiteral("/ManagerAPIWeb/%1/inutiliza").arg(pasta), campos);
+    DesfechoInutilizacao d;
+    d.leitura = LeInutilizacao(troca, cliente.delimitador());
+    d.leitura.motivo = cliente.SemSegredos(d.leitura.motivo);
+    switch (d.leitura.classe) {
+    case ClasseResposta::Aceito:
+        try {
+            if (grava)
+                grava(d.leitura);
+            d.fim = DesfechoInutilizacao::Fim::Inutilizada;
+            return d;
+        } catch (const std::exception &e) {
+            // The gateway holds the range disabled: the clerk is told its
+            // protocol, so the record can be written by hand.
+            d.mensagem = QStringLiteral("A faixa foi inutilizada no Manager e-Doc (protocolo %1), mas não foi gravada: ")
+                             .arg(d.leitura.retorno.protocolo)
+                         + cliente.SemSegredos(QString::fromUtf8(e.what()));
+        }
+        break;
+    case ClasseResposta::Recusado:
+    case ClasseResposta::NaoMantido:
+        d.fim = DesfechoInutilizacao::Fim::Recusada;
+        return d;
+    case ClasseResposta::Pendente:
+    case ClasseResposta::Desconhecido:
+        d.mensagem = TextoInutilizacaoIncerta(d.leitura.motivo);
+        break;
+    }
+    if (log)
+        log(d.mensagem, CorLogFalha);
+    else
+        cliente.exibirLog(d.mensagem, CorLogFalha);
+    return d;
 }

@@ -42,6 +42,21 @@ enum class OperacaoEdoc {
 // gateway may hold the event already).
 QString SituacaoApos(OperacaoEdoc operacao, ClasseResposta classe, const QString &aceita, const QString &anterior);
 
+// An event that moves a document (a cancellation: `aceita` "C"; a closing:
+// "E") decided once its consult is read: the operation and the reading the
+// state rules are applied with (anterior A). The event accepted decides
+// (its protocol as the cancellation's or closing's, the consult's dates
+// when it proves the same end); else the consult that says `aceita` (the
+// gateway did it); a refusal or a not-held whose consult says A or not held
+// goes back to A; anything else is uncertain (the refusal read as
+// Desconhecido, both texts kept) and stays in P for Resolve. Every peer
+// that cancels or closes a document (the gateway, the till's SAT) ends by it.
+struct DecisaoEvento {
+    OperacaoEdoc operacao = OperacaoEdoc::Cancelamento;
+    LeituraEdoc leitura;
+};
+DecisaoEvento DecideEvento(OperacaoEdoc operacao, const LeituraEdoc &evento, const LeituraEdoc &consulta, const QString &aceita);
+
 // A clerk's cancellation: kept from the moment it was typed until the
 // document ends C (written with it) or back at A (forgotten).
 struct CancelamentoEdoc {
@@ -110,6 +125,30 @@ struct DesfechoCicloEdoc {
     LeituraEdoc leitura; // the reply that decided it
     LeituraEdoc consulta; // the consult an event's end was checked with (none: Desconhecido, empty)
 };
+
+// The disabling of a range of numbers (no document moves): the kind's
+// `inutiliza` posted once and read once (LeInutilizacao). The range is
+// recorded (`grava`, given the accepted reading with the gateway's
+// protocol) only on the gateway's acceptance; a refusal is told in the
+// gateway's words; any other outcome records nothing and tells the clerk
+// in red that the range may stand disabled.
+struct DesfechoInutilizacao {
+    enum class Fim {
+        Inutilizada, // accepted and recorded
+        Recusada,    // the gateway's own refusal (its error reply, another code, a rejection)
+        Incerta,     // no proof either way, or accepted but not recorded
+    } fim = Fim::Incerta;
+    LeituraEdoc leitura;
+    QString mensagem; // for Incerta: what the clerk reads
+    bool eh(Fim f) const { return fim == f; }
+};
+// `pasta`: the gateway's folder ("nfe", "nfse", "cte", "nfce"); `log`: the
+// red line of an uncertain end (none: the client's progress log).
+DesfechoInutilizacao InutilizaFaixa(ClienteEdoc &cliente, const QString &pasta, const QList<QPair<QString, QString>> &campos,
+                                    const std::function<void(const LeituraEdoc &aceita)> &grava,
+                                    const std::function<void(const QString &, int)> &log = {});
+// What the clerk reads when a disabling's outcome is unknown.
+QString TextoInutilizacaoIncerta(const QString &motivo);
 
 class CicloEdoc
 {

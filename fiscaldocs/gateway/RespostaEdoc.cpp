@@ -6,6 +6,8 @@
 #include <QDateTime>
 #include <QRegularExpression>
 
+#include <optional>
+
 namespace {
 
 QString SoDigitos(QString texto)
@@ -99,6 +101,48 @@ QString CampoNaoArmazenavel(const TRetornoManager &r, const LimitesEdoc &limites
         if (!DataArmazenavel(*valor))
             return QStringLiteral("a %1 \"%2\" não é uma data válida").arg(QLatin1String(nome), valor->trimmed());
     return {};
+}
+
+// An event reply that starts with the event's situation (a correction
+// letter's): "AUTORIZADA|protocol|text" or "REJEITADA|key|code|text". None
+// for a reply of another shape.
+std::optional<LeituraEdoc> EventoPorSituacao(const QString &linha, const QString &delimitador, const LimitesEdoc &limites)
+{
+    const QStringList campos = linha.split(delimitador);
+    const QString situacao = campos.value(0).trimmed().toUpper();
+    const auto resto = [&](int desde) { return campos.mid(desde).join(delimitador).trimmed(); };
+    LeituraEdoc l;
+    if (situacao == QLatin1String("AUTORIZADA")) {
+        l.retorno.protocolo = campos.value(1).trimmed();
+        l.retorno.descricaoRetorno = resto(2);
+        l.motivo = l.retorno.descricaoRetorno;
+        if (l.retorno.protocolo.isEmpty()) {
+            l.motivo = QStringLiteral("autorizada sem protocolo: ") + linha.trimmed().left(200);
+        } else if (const QString campo = CampoNaoArmazenavel(l.retorno, limites); !campo.isEmpty()) {
+            l.motivo = campo;
+        } else {
+            l.classe = ClasseResposta::Aceito;
+        }
+        return l;
+    }
+    if (situacao == QLatin1String("REJEITADA")) {
+        l.classe = ClasseResposta::Recusado;
+        l.retorno.codigoRetorno = campos.value(2).trimmed();
+        l.retorno.descricaoRetorno = resto(3);
+        l.motivo = l.retorno.descricaoRetorno.isEmpty() ? linha.trimmed() : l.retorno.descricaoRetorno;
+        return l;
+    }
+    return std::nullopt;
+}
+
+// The text without its accents, in upper case.
+QString SemAcentos(const QString &texto)
+{
+    QString s;
+    for (const QChar c : texto.normalized(QString::NormalizationForm_D))
+        if (c.category() != QChar::Mark_NonSpacing)
+            s += c;
+    return s.toUpper();
 }
 
 } // namespace
@@ -257,6 +301,8 @@ LeituraEdoc LeEvento(const TrocaEdoc &troca, const QString &delimitador, const Q
     }
     if (const QString ilegivel = RespostaIlegivel(troca, delimitador); !ilegivel.isEmpty())
         return Leitura(ClasseResposta::Desconhecido, ilegivel);
+    if (std::optional<LeituraEdoc> porSituacao = EventoPorSituacao(PrimeiraLinha(troca.texto), delimitador, limites))
+        return *porSituacao;
     const RetornoCancelamento lido = LeRetornoCancelamento(PrimeiraLinha(troca.texto), delimitador);
     LeituraEdoc l;
     l.retorno.protocolo = lido.protocolo.trimmed();
@@ -282,6 +328,16 @@ LeituraEdoc LeEvento(const TrocaEdoc &troca, const QString &delimitador, const Q
         return l;
     }
     l.classe = TextoPendente(l.retorno.descricaoRetorno) ? ClasseResposta::Pendente : ClasseResposta::Recusado;
+    return l;
+}
+
+LeituraEdoc LeInutilizacao(const TrocaEdoc &troca, const QString &delimitador, const LimitesEdoc &limites)
+{
+    LeituraEdoc l = LeEvento(troca, delimitador, {QStringLiteral("102")}, limites);
+    l.retorno.retorno_completo = troca.texto;
+    if (l.eh(ClasseResposta::Aceito)
+        && (troca.texto.contains(QLatin1String("EXCEPTION")) || SemAcentos(troca.texto).contains(QLatin1String("REJEICAO"))))
+        l.classe = ClasseResposta::Recusado;
     return l;
 }
 

@@ -121,8 +121,18 @@ LeituraEdoc LeConsulta(const TrocaEdoc &troca, const QString &delimitador, const
 // storable protocol; pending when the text tells a batch in processing or a
 // duplicate event (the event may stand); refused with any other code or by
 // the gateway's error reply (not found: NaoMantido); anything else Desconhecido.
+// An event the gateway answers by its situation (a correction letter):
+// "AUTORIZADA|protocol|text" is accepted with a storable protocol, whatever
+// `aceitos` holds; "REJEITADA|key|code|text" is refused (the authority's
+// code in codigoRetorno: 573, a sequence already taken).
 LeituraEdoc LeEvento(const TrocaEdoc &troca, const QString &delimitador, const QStringList &aceitos,
                      const LimitesEdoc &limites = {});
+
+// The reply to the disabling of a range of numbers: an event reply accepted
+// with the code 102 and its protocol, but refused when its text also holds
+// "EXCEPTION" or a rejection word ("REJEICAO", "Rejeição", any case or
+// accent). The whole reply in retorno.retorno_completo.
+LeituraEdoc LeInutilizacao(const TrocaEdoc &troca, const QString &delimitador, const LimitesEdoc &limites = {});
 
 // The reply of a request whose only answer is "done" (a send's post, resolve,
 // discard): NaoMantido or Recusado by the gateway's error reply; Aceito for a

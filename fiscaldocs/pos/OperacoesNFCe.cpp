@@ -704,38 +704,33 @@ DateTime TOperacoesNFCe::fDataServidor()
 QString TOperacoesNFCe::cancelaNoSAT(double idCupom, const QString &chave, const CancelamentoEdoc &cancelamento, FitaNFCe *fita,
                                      std::unique_ptr<TSAT> &clienteSat, QString &motivo)
 {
-    // The SAT's cancellation by the same state rules as the gateway's: the
-    // coupon in P with the clerk's date, reason and user; the SAT's
-    // acceptance is C; else its query's C is C, its A after the SAT's
-    // refusal is A again; anything else P, for the re-send.
+    // The SAT's cancellation by the same state rules as the gateway's
+    // (DecideEvento): the coupon in P with the clerk's date, reason and
+    // user; the SAT's acceptance is C; else its query decides (C; A after
+    // the SAT's refusal); anything else P, for the re-send.
     TipoCFe(BaseDadosPDV).reservaCancelamento(static_cast<int>(idCupom), cancelamento);
     clienteSat = std::make_unique<TSAT>(idCupom, tipoConexao_);
     const TRetornoManager cfe = clienteSat->CancelarCFESAT(chave, QStringLiteral("Cancelamento da CFe."));
     const auto log = [&](const QString &texto, int cor) { linha(fita, idCupom, QStringLiteral("   ") + texto, cor, true); };
     motivo = cfe.descricaoRetorno;
-    if (cfe.situacao == QLatin1String("C")) {
-        LeituraEdoc aceita;
-        aceita.classe = ClasseResposta::Aceito;
-        aceita.retorno = cfe;
-        return clienteSat->aplica(OperacaoEdoc::Cancelamento, aceita, cancelamento.usuario, log).situacao;
-    }
-    LeituraEdoc consulta;
-    try {
-        consulta.retorno = clienteSat->consultaSemGravar();
-        consulta.classe = consulta.retorno.situacao.isEmpty() ? ClasseResposta::Pendente : ClasseResposta::Aceito;
-    } catch (const std::exception &e) {
-        motivo += QStringLiteral("\r") + clienteSat->semSegredos(QString::fromUtf8(e.what()));
-    }
     LeituraEdoc evento;
-    evento.classe = cfe.codigoRetorno.isEmpty() ? ClasseResposta::Desconhecido : ClasseResposta::Recusado;
+    evento.classe = cfe.situacao == QLatin1String("C") ? ClasseResposta::Aceito
+                    : cfe.codigoRetorno.isEmpty()      ? ClasseResposta::Desconhecido
+                                                       : ClasseResposta::Recusado;
     evento.retorno = cfe;
     evento.motivo = motivo;
-    const QString segundo = consulta.eh(ClasseResposta::Aceito) ? consulta.retorno.situacao : QString();
-    if (segundo == QLatin1String("C"))
-        return clienteSat->aplica(OperacaoEdoc::Consulta, consulta, cancelamento.usuario, log).situacao;
-    if (segundo != QLatin1String("A") || !evento.eh(ClasseResposta::Recusado))
-        evento.classe = ClasseResposta::Desconhecido;
-    return clienteSat->aplica(OperacaoEdoc::Cancelamento, evento, cancelamento.usuario, log).situacao;
+    LeituraEdoc consulta;
+    if (!evento.eh(ClasseResposta::Aceito)) {
+        try {
+            consulta.retorno = clienteSat->consultaSemGravar();
+            consulta.classe = consulta.retorno.situacao.isEmpty() ? ClasseResposta::Pendente : ClasseResposta::Aceito;
+        } catch (const std::exception &e) {
+            consulta.motivo = clienteSat->semSegredos(QString::fromUtf8(e.what()));
+            motivo += QStringLiteral("\r") + consulta.motivo;
+        }
+    }
+    const DecisaoEvento decisao = DecideEvento(OperacaoEdoc::Cancelamento, evento, consulta, QStringLiteral("C"));
+    return clienteSat->aplica(decisao.operacao, decisao.leitura, cancelamento.usuario, log).situacao;
 }
 
 void TOperacoesNFCe::CancelarNFCe(double idCupom, const QString &chave, const QString &justificativa, FitaNFCe *fita,
@@ -838,7 +833,14 @@ TRetornoManager TOperacoesNFCe::InutilizarNFCe(const QString &serie, const QStri
     for (const auto &[nome, valor] : valores)
         if (!valor.isEmpty())
             campos << qMakePair(QString::fromLatin1(nome), valor);
-    const QString resposta = cliente_.PostCampos(QStringLiteral("/ManagerAPIWeb/%1/inutiliza").arg(PastaNFCe(tipo)), campos);
+    // The lifecycle's one reading: a reply that tells nothing (a page, an
+    // empty body, a cut, a batch still in processing) is never handed back
+    // as the gateway's answer; the range may stand disabled and the caller
+    // is told so.
+    const DesfechoInutilizacao d = InutilizaFaixa(cliente_, PastaNFCe(tipo), campos, {}, [](const QString &, int) {});
+    if (d.eh(DesfechoInutilizacao::Fim::Incerta))
+        throw Exception(d.mensagem);
+    const QString resposta = cliente_.SemSegredos(d.leitura.retorno.retorno_completo);
     const QString delimitador = cliente_.delimitador();
     TRetornoManager r;
     r.protocolo = resposta.section(delimitador, 0, 0);
@@ -846,7 +848,7 @@ TRetornoManager TOperacoesNFCe::InutilizarNFCe(const QString &serie, const QStri
     r.descricaoRetorno = resposta.section(delimitador, 2);
     r.retorno_completo = resposta;
     if (mostrarExcecao && InutilizacaoExibida(resposta))
-        throw Exception(cliente_.SemSegredos(MensagemInutilizacao(resposta, delimitador)));
+        throw Exception(MensagemInutilizacao(resposta, delimitador));
     return r;
 }
 

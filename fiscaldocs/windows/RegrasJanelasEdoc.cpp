@@ -19,16 +19,6 @@ QString DepoisDe(const QString &texto, QChar marca)
     return i < 0 ? texto : texto.mid(i + 1);
 }
 
-// The text without its accents, in upper case.
-QString SemAcentos(const QString &texto)
-{
-    QString s;
-    for (const QChar c : texto.normalized(QString::NormalizationForm_D))
-        if (c.category() != QChar::Mark_NonSpacing)
-            s += c;
-    return s.toUpper();
-}
-
 // The first descendant element of that local name, depth first.
 pugi::xml_node Descendente(pugi::xml_node no, const char *nome)
 {
@@ -210,24 +200,6 @@ bool VerificaInutilizacao(const QString &serie, const QString &numeroInicial, co
     if (justificativa.size() < 15)
         return recusa_("O Campo motivo deve ser preenchido e ter mais de 15 caracteres!");
     return true;
-}
-
-bool InutilizacaoAceita(const QString &resposta)
-{
-    return !resposta.contains(QLatin1String("EXCEPTION")) && !SemAcentos(resposta).contains(QLatin1String("REJEICAO"))
-           && resposta.contains(QLatin1String("|102|"));
-}
-
-QString InutilizacaoIncerta(const TrocaEdoc &troca, const QString &delimitador)
-{
-    const LeituraEdoc l = LeEvento(troca, delimitador, {QStringLiteral("102")});
-    return l.eh(ClasseResposta::Desconhecido) || l.eh(ClasseResposta::Pendente) ? l.motivo : QString();
-}
-
-QString TextoInutilizacaoIncerta(const QString &motivo)
-{
-    return QStringLiteral("O Manager e-Doc não disse se a faixa foi inutilizada (") + motivo
-           + QStringLiteral("). Ela pode ter sido inutilizada: consulte-a no Manager e-Doc antes de pedir de novo. Nada foi gravado.");
 }
 
 QString MensagemRecusaInutilizacao(const QString &resposta)

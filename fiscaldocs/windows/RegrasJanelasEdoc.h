@@ -76,18 +76,6 @@ struct RecusaInutilizacao {
 };
 bool VerificaInutilizacao(const QString &serie, const QString &numeroInicial, const QString &numeroFinal,
                           const QString &justificativa, RecusaInutilizacao &recusa);
-// The reply is an acceptance: no "EXCEPTION", no rejection word in any case
-// or accent, and the status "|102|".
-bool InutilizacaoAceita(const QString &resposta);
-// What keeps a disabling's outcome unknown, read once as every event reply
-// is (RespostaEdoc.h: no reply, a cut, a proxy's page or status, an empty
-// body, a text the gateway does not write, a request still in processing):
-// the gateway may have disabled the range. Empty when the reply is the
-// gateway's own answer, which the two rules below then read.
-QString InutilizacaoIncerta(const TrocaEdoc &troca, const QString &delimitador);
-// What the clerk reads then: nothing was recorded and the range may stand
-// disabled.
-QString TextoInutilizacaoIncerta(const QString &motivo);
 // A refused reply's message: the text after its second comma.
 QString MensagemRecusaInutilizacao(const QString &resposta);
 // An accepted reply: the protocol is its first word, the message follows

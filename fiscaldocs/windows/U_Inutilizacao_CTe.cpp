@@ -2,6 +2,7 @@
 #include "foundation/forms/U_Erro.h"
 
 #include "fiscaldocs/cte/InutilizacaoCTe.h"
+#include "fiscaldocs/gateway/CicloEdoc.h"
 #include "fiscaldocs/windows/RegrasJanelasEdoc.h"
 #include "foundation/ConsultaSQL.h"
 #include "foundation/U_KAVRO.h"
@@ -220,12 +221,14 @@ void TF_Inutilizacao_CTe::sbEmitenteClick(QObject *)
 
 void TF_Inutilizacao_CTe::B_GravaClick(QObject *)
 {
+    // What the clerk typed is checked before he is asked.
+    verifica();
     if (Dialogs::MessageDlg(QStringLiteral("Deseja realmente Inutilizar essa faixa de numeração?"), MsgDlgType::Confirmation, mbYesNo)
         == ModalResult::Yes)
         inutiliza();
 }
 
-void TF_Inutilizacao_CTe::inutiliza()
+void TF_Inutilizacao_CTe::verifica()
 {
     const QString serie = DBEdit1->Text().trimmed();
     const QString inicial = DBEdit2->Text().trimmed();
@@ -241,6 +244,15 @@ void TF_Inutilizacao_CTe::inutiliza()
         Recusa(QStringLiteral("O Emitente deve ser preenchido!"));
     if (!valido)
         recusaTipada();
+}
+
+void TF_Inutilizacao_CTe::inutiliza()
+{
+    verifica();
+    const QString serie = DBEdit1->Text().trimmed();
+    const QString inicial = DBEdit2->Text().trimmed();
+    const QString final_ = DBEdit3->Text().trimmed();
+    const QString justificativa = DBEdit4->Text();
     const int empresa = empresaSelecionada();
     try {
         Query parametros(QStringLiteral("Data_Base"));
@@ -258,28 +270,33 @@ void TF_Inutilizacao_CTe::inutiliza()
         const QString ano = QString::number(parametros.FieldByName(QStringLiteral("ano")).AsString().toInt());
         // The cookie names the issuer's CNPJ, not the company's.
         cliente_.configurarParametrosEdoc(empresa, Variant(cnpj));
-        const QString resposta = cliente_.PostCampos(
-            QStringLiteral("/ManagerAPIWeb/cte/inutiliza"),
+        // Recorded only on the gateway's acceptance, with its protocol.
+        const DesfechoInutilizacao d = InutilizaFaixa(
+            cliente_, QStringLiteral("cte"),
             {{QStringLiteral("Ano"), ano},
              {QStringLiteral("cnpj"), cnpj},
              {QStringLiteral("Serie"), serie},
              {QStringLiteral("CTIni"), inicial},
              {QStringLiteral("CTFin"), final_},
              {QStringLiteral("Justificativa"), justificativa},
-             {QStringLiteral("arquivo"), ClienteEdoc::ValorUrl(ArquivoInutilizacaoCTe(ano, cnpj, serie, inicial, final_, justificativa))}});
-        if (!InutilizacaoAceita(resposta))
-            throw Exception(MensagemRecusaInutilizacao(resposta));
-        const RetornoInutilizacaoCTe lido = LeRetornoInutilizacaoCTe(resposta);
-        protocolo = lido.protocolo;
+             {QStringLiteral("arquivo"), ClienteEdoc::ValorUrl(ArquivoInutilizacaoCTe(ano, cnpj, serie, inicial, final_, justificativa))}},
+            [&](const LeituraEdoc &aceita) {
+                ValorSQL(SqlGrava, {{"id", Variant(idCteInutilizacao)},
+                                    {"serie", Variant(serie)},
+                                    {"inicial", Variant(inicial.toLongLong())},
+                                    {"final", Variant(final_.toLongLong())},
+                                    {"motivo", Variant(justificativa)},
+                                    {"empresa", emitenteDefault == 0 ? Variant() : Variant(empresa)},
+                                    {"protocolo", Variant(aceita.retorno.protocolo)},
+                                    {"emitente", idEntidadeEmit}});
+            });
+        if (d.eh(DesfechoInutilizacao::Fim::Recusada))
+            throw Exception(MensagemRecusaInutilizacao(d.leitura.retorno.retorno_completo));
+        if (!d.eh(DesfechoInutilizacao::Fim::Inutilizada))
+            throw Exception(d.mensagem);
+        const RetornoInutilizacaoCTe lido = LeRetornoInutilizacaoCTe(d.leitura.retorno.retorno_completo);
+        protocolo = d.leitura.retorno.protocolo;
         retorno = lido.mensagem;
-        ValorSQL(SqlGrava, {{"id", Variant(idCteInutilizacao)},
-                            {"serie", Variant(serie)},
-                            {"inicial", Variant(inicial.toLongLong())},
-                            {"final", Variant(final_.toLongLong())},
-                            {"motivo", Variant(justificativa)},
-                            {"empresa", emitenteDefault == 0 ? Variant() : Variant(empresa)},
-                            {"protocolo", Variant(protocolo)},
-                            {"emitente", idEntidadeEmit}});
         const Variant gravado = idEntidadeEmit;
         novaLinha();
         Dialogs::MessageDlg(retorno, MsgDlgType::Information, mbOK);

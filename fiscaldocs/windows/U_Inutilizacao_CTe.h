@@ -24,6 +24,9 @@ public:
 
     // The checks, the request and the accepted row; every failure in a box.
     void inutiliza();
+    // The typed range, issuer and reason, refused with the product's
+    // message (a box, then Abort) before any question.
+    void verifica();
     // Reopens the list of the issuer's ranges.
     void atualizaGrid();
     // The chosen company's own issuing carrier (by its CNPJ) as issuer.

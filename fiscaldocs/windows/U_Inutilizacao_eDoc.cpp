@@ -1,5 +1,6 @@
 #include "fiscaldocs/windows/U_Inutilizacao_eDoc.h"
 
+#include "fiscaldocs/gateway/CicloEdoc.h"
 #include "fiscaldocs/windows/RegrasJanelasEdoc.h"
 #include "foundation/ConsultaSQL.h"
 #include "foundation/U_KAVRO.h"
@@ -160,18 +161,22 @@ void TF_Inutilizacao_eDoc::inutiliza()
         const QString ano = QString::number(ValorSQL(SqlAno, {}).toString().toInt());
         const QString caminho = TipoDocumento == 0 ? QStringLiteral("/ManagerAPIWeb/nfe/inutiliza")
                                                    : QStringLiteral("/ManagerAPIWeb/nfse/inutiliza");
-        const TrocaEdoc troca = cliente_.TrocaPost(
-            caminho, {{QStringLiteral("Grupo"), parametros.FieldByName(QStringLiteral("grupo")).AsString()},
-                      {QStringLiteral("CNPJ"), parametros.FieldByName(QStringLiteral("cnpj")).AsString()},
-                      {QStringLiteral("Ano"), ano},
-                      {QStringLiteral("Serie"), DBEdit1->text().trimmed()},
-                      {QStringLiteral("NFIni"), QString::number(DBEdit2->text().trimmed().toLongLong())},
-                      {QStringLiteral("NFFin"), QString::number(DBEdit3->text().trimmed().toLongLong())},
-                      {QStringLiteral("Justificativa"), DBEdit4->text()}});
-        if (const QString incerta = InutilizacaoIncerta(troca, cliente_.delimitador()); !incerta.isEmpty())
-            throw Exception(TextoInutilizacaoIncerta(cliente_.SemSegredos(incerta)));
-        validaException(troca.texto);
-        validaRetornoInutilizacao(troca.texto);
+        const QString pasta = TipoDocumento == 0 ? QStringLiteral("nfe") : QStringLiteral("nfse");
+        // Recorded only on the gateway's acceptance, with its protocol.
+        const DesfechoInutilizacao d = InutilizaFaixa(
+            cliente_, pasta,
+            {{QStringLiteral("Grupo"), parametros.FieldByName(QStringLiteral("grupo")).AsString()},
+             {QStringLiteral("CNPJ"), parametros.FieldByName(QStringLiteral("cnpj")).AsString()},
+             {QStringLiteral("Ano"), ano},
+             {QStringLiteral("Serie"), DBEdit1->text().trimmed()},
+             {QStringLiteral("NFIni"), QString::number(DBEdit2->text().trimmed().toLongLong())},
+             {QStringLiteral("NFFin"), QString::number(DBEdit3->text().trimmed().toLongLong())},
+             {QStringLiteral("Justificativa"), DBEdit4->text()}},
+            [this](const LeituraEdoc &aceita) { validaRetornoInutilizacao(aceita.retorno.retorno_completo); });
+        if (d.eh(DesfechoInutilizacao::Fim::Recusada))
+            validaException(d.leitura.retorno.retorno_completo);
+        if (!d.eh(DesfechoInutilizacao::Fim::Inutilizada))
+            throw Exception(d.mensagem);
     } catch (const Abort &) {
         throw;
     } catch (const Exception &e) {
@@ -183,8 +188,7 @@ void TF_Inutilizacao_eDoc::inutiliza()
 
 void TF_Inutilizacao_eDoc::validaException(const QString &retorno)
 {
-    if (!InutilizacaoAceita(retorno))
-        throw Exception(MensagemRecusaInutilizacao(retorno));
+    throw Exception(MensagemRecusaInutilizacao(retorno));
 }
 
 void TF_Inutilizacao_eDoc::validaRetornoInutilizacao(const QString &retorno)

@@ -39,8 +39,8 @@ public:
     void inutiliza();
     // The typed range and reason, refused with the product's message before any question.
     void verifica();
-    // Raises the reply's message when it is not an acceptance.
-    void validaException(const QString &retorno);
+    // Raises a refused reply's message (the text after its second comma).
+    [[noreturn]] void validaException(const QString &retorno);
     // The protocol and message of an accepted reply, the row saved, the
     // message shown, the list reopened and a fresh row.
     void validaRetornoInutilizacao(const QString &retorno);

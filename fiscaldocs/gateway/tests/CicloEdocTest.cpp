@@ -77,7 +77,7 @@ public:
     QString pasta() const override { return tipo.pasta(); }
     bool tem(Acao acao) const override
     {
-        return tipo.pasta() == u"mdfe" || (acao != Acao::Encerramento && acao != Acao::Condutor);
+        return DoDocumento(acao) && (tipo.pasta() == u"mdfe" || (acao != Acao::Encerramento && acao != Acao::Condutor));
     }
     int prepara(Acao acao, Guardado guardado, StandInGateway &gateway) override
     {

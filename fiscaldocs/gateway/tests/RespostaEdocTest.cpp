@@ -103,12 +103,47 @@ TEST(LeituraDoEvento, CodigoAceitoComProtocoloRecusaPendenciaEFalhas)
         {"200 HTML", Resposta(200, u"<html><body>login</body></html>"_qs), ClasseResposta::Desconhecido},
         {"texto sem formato", Resposta(200, u"java.net.SocketTimeoutException: Read timed out"_qs), ClasseResposta::Desconhecido},
         {"503", Resposta(503, u"Service Unavailable"_qs), ClasseResposta::Desconhecido},
+        // A correction letter's reply tells the event's situation first.
+        {"carta autorizada", Resposta(200, u"AUTORIZADA|135269900000002|Evento registrado e vinculado a NF-e"_qs), ClasseResposta::Aceito},
+        {"carta sem protocolo", Resposta(200, u"AUTORIZADA||Evento registrado"_qs), ClasseResposta::Desconhecido},
+        {"carta de protocolo longo", Resposta(200, u"AUTORIZADA|"_qs + QString(40, u'9') + u"|Evento"_qs), ClasseResposta::Desconhecido},
+        {"carta em duplicidade", Resposta(200, u"REJEITADA|"_qs + Chave + u"|573|Rejeicao: Duplicidade de Evento"_qs),
+         ClasseResposta::Recusado},
     };
     for (const auto &c : casos) {
         SCOPED_TRACE(c.nome);
         const LeituraEdoc l = LeEvento(c.troca, u"|"_qs, aceitos);
         EXPECT_EQ(NomeDaClasse(l.classe).toStdString(), NomeDaClasse(c.classe).toStdString()) << l.motivo.toStdString();
     }
+}
+
+TEST(LeituraDaInutilizacao, SoO102SemRejeicaoComProtocoloInutiliza)
+{
+    const struct {
+        const char *resposta;
+        ClasseResposta classe;
+    } casos[] = {
+        {"135260088001|102|Inutilizacao de numero homologado, Faixa 10 a 12", ClasseResposta::Aceito},
+        {"135260088001|102|REJEICAO, faixa usada", ClasseResposta::Recusado},
+        {"135260088001|102|rejeição: faixa usada", ClasseResposta::Recusado},
+        {"135260088001|102|Rejeicao: faixa usada", ClasseResposta::Recusado},
+        {"135260088001|102|REJEIÇÃO", ClasseResposta::Recusado},
+        {"135260088001|102|homologado EXCEPTION", ClasseResposta::Recusado},
+        {"0|241|REJEICAO, Rejeicao: Um numero da faixa ja foi utilizado", ClasseResposta::Recusado},
+        {"EXCEPTION|EspdManInutilizacaoException|falha |102|", ClasseResposta::Recusado},
+        {"|102|Inutilizacao de numero homologado", ClasseResposta::Desconhecido},
+        {"|105|Lote em processamento", ClasseResposta::Pendente},
+        {"102 Inutilizacao homologada", ClasseResposta::Desconhecido},
+        {"", ClasseResposta::Desconhecido},
+    };
+    for (const auto &c : casos) {
+        const LeituraEdoc l = LeInutilizacao(Resposta(200, QString::fromUtf8(c.resposta)), u"|"_qs);
+        EXPECT_EQ(NomeDaClasse(l.classe).toStdString(), NomeDaClasse(c.classe).toStdString()) << c.resposta;
+        EXPECT_EQ(l.retorno.retorno_completo, QString::fromUtf8(c.resposta));
+    }
+    const LeituraEdoc l = LeInutilizacao(Resposta(200, u"135260088001|102|Inutilizacao de numero homologado"_qs), u"|"_qs);
+    EXPECT_EQ(l.retorno.protocolo, "135260088001");
+    EXPECT_EQ(LeInutilizacao(Resposta(504, u"<html>|102|</html>"_qs), u"|"_qs).classe, ClasseResposta::Desconhecido);
 }
 
 TEST(LeituraDaConfirmacao, SoOkDescarta)

@@ -12,6 +12,7 @@
 // A kind's test includes this header, writes its scenario and runs
 // CasosComuns() (plus rows of its own) through ConfereCaso.
 
+#include "fiscaldocs/gateway/CicloEdoc.h"
 #include "testsupport/StandInGateway.h"
 
 #include <QList>
@@ -19,9 +20,24 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 namespace ciclo_edoc {
 
-enum class Acao { Envio, Consulta, Resolve, Descarte, Cancelamento, Encerramento, Condutor };
+// Inutilizacao: the disabling of a range of numbers; CartaCorrecao: a
+// correction letter of an authorised document. Both move no document: the
+// "document" of their cells is the range or the letter itself (I a range
+// recorded disabled, A a letter recorded registered, D nothing recorded on
+// the gateway's refusal, P nothing recorded and the clerk told it may stand),
+// and the scenario checks that the document the letter corrects stays A.
+enum class Acao { Envio, Consulta, Resolve, Descarte, Cancelamento, Encerramento, Condutor, Inutilizacao, CartaCorrecao };
+
+// An operation on the document itself (not a range, not a letter): the
+// scenarios of a document kind answer these.
+inline bool DoDocumento(Acao a)
+{
+    return a != Acao::Inutilizacao && a != Acao::CartaCorrecao;
+}
 
 inline QString NomeDaAcao(Acao a)
 {
@@ -39,9 +55,13 @@ inline QString NomeDaAcao(Acao a)
     case Acao::Encerramento:
         return QStringLiteral("encerramento");
     case Acao::Condutor:
+        return QStringLiteral("condutor");
+    case Acao::Inutilizacao:
+        return QStringLiteral("inutilização");
+    case Acao::CartaCorrecao:
         break;
     }
-    return QStringLiteral("condutor");
+    return QStringLiteral("carta de correção");
 }
 
 // What the gateway holds of the document when the cell starts: nothing, or
@@ -93,6 +113,9 @@ public:
     // lifecycle): its cells check only what holds for every kind (the end
     // as the gateway holds it or P, no second post), not the cell's end.
     virtual bool soInvariantes(Acao) const { return false; }
+    // What the gateway holds of the cell's document, as a letter (empty:
+    // nothing): by default the situation of its key.
+    virtual QString noGateway(int id, const StandInGateway &gateway);
 };
 
 // The gateway's situation text as a letter (empty: holds nothing; "R"
@@ -113,6 +136,11 @@ inline QString LetraDoGateway(const QString &situacao)
     if (s == QLatin1String("REJEITADA"))
         return QStringLiteral("R");
     return QStringLiteral("P");
+}
+
+inline QString CenarioCiclo::noGateway(int id, const StandInGateway &gateway)
+{
+    return LetraDoGateway(gateway.situacaoDe(chave(id)));
 }
 
 // The cells every kind answers alike: the rules are one.
@@ -186,6 +214,24 @@ inline QList<CasoCiclo> CasosComuns()
     caso(Acao::Condutor, {}, "A");
     for (F f : semResposta + QList<F>{F::Recusado, F::NaoMantido, F::Pendente})
         caso(Acao::Condutor, {{QStringLiteral("inccond"), f}}, "A");
+
+    // A range disabled, a letter registered: recorded only on the gateway's
+    // acceptance with a protocol that fits; its refusal records nothing; any
+    // other reply records nothing and says it may stand. A reply holds no
+    // key, company nor date of theirs. A letter is sent only for a document
+    // the consult proves authorised.
+    for (const auto &[acao, pedido, fim] : {std::tuple{Acao::Inutilizacao, "inutiliza", "I"}, std::tuple{Acao::CartaCorrecao, "envia", "A"}}) {
+        const QString p = QString::fromLatin1(pedido);
+        caso(acao, {}, fim);
+        for (F f : semResposta + QList<F>{F::CampoLongo, F::Pendente})
+            caso(acao, {{p, f}}, "P");
+        for (F f : {F::OutraChave, F::OutraEmpresa, F::DataInexistente})
+            caso(acao, {{p, f}}, fim);
+        for (F f : {F::Recusado, F::NaoMantido})
+            caso(acao, {{p, f}}, "D");
+    }
+    for (F f : semResposta + linhaInaproveitavel + QList<F>{F::NaoMantido, F::Recusado})
+        caso(Acao::CartaCorrecao, {{QStringLiteral("consulta"), f}}, "D");
     return casos;
 }
 
@@ -218,12 +264,79 @@ inline void ConfereCaso(CenarioCiclo &cenario, StandInGateway &gateway, const Ca
     // After the operation: a send may give the document its key.
     const QString chave = cenario.chave(id);
     const QString fim = cenario.situacao(id);
-    if (!cenario.soInvariantes(caso.acao))
+    if (!cenario.soInvariantes(caso.acao)) {
         EXPECT_EQ(fim.toStdString(), caso.esperado.toStdString());
-    const QString doGateway = LetraDoGateway(gateway.situacaoDe(chave));
+    }
+    const QString doGateway = cenario.noGateway(id, gateway);
     EXPECT_TRUE(fim == QLatin1String("P") || fim == doGateway || (fim == QLatin1String("D") && (doGateway.isEmpty() || doGateway == QLatin1String("R"))))
-        << "the document ends " << fim.toStdString() << " while the gateway holds " << gateway.situacaoDe(chave).toStdString();
+        << "the document ends " << fim.toStdString() << " while the gateway holds " << doGateway.toStdString();
     EXPECT_LE(PostsDoDocumento(gateway, chave), 1) << "a second post of a document the gateway may hold";
+}
+
+// A kind's disabling of a range in the table, through its window or
+// operation: each cell disables a range of one number of `serie`. The
+// hooks type the range, run the disabling and tell its end as the clerk
+// read it ("I" told disabled, "P" told it may stand, "D" told refused), and
+// read the protocols recorded for the range (comma-joined; empty: none).
+class CenarioFaixa : public CenarioCiclo
+{
+public:
+    struct Ganchos {
+        std::function<void(int numero)> digita;
+        std::function<QString()> inutiliza;
+        std::function<QString(int numero)> gravada;
+    };
+    CenarioFaixa(QString nome, QString pasta, QString serie, Ganchos ganchos)
+        : nome_(std::move(nome)), pasta_(std::move(pasta)), serie_(std::move(serie)), ganchos_(std::move(ganchos))
+    {
+    }
+    QString nome() const override { return nome_; }
+    QString pasta() const override { return pasta_; }
+    bool tem(Acao acao) const override { return acao == Acao::Inutilizacao; }
+    int prepara(Acao, Guardado, StandInGateway &gateway) override
+    {
+        gateway_ = &gateway;
+        ganchos_.digita(++numero_);
+        return numero_;
+    }
+    QString chave(int id) override { return QStringLiteral("faixa %1/%2").arg(serie_).arg(id); }
+    void executa(Acao, int) override { fim_ = ganchos_.inutiliza(); }
+    // A range recorded is I only with the gateway's protocol and told so;
+    // a range told disabled is recorded.
+    QString situacao(int id) override
+    {
+        const QString gravada = ganchos_.gravada ? ganchos_.gravada(id) : QString();
+        if (gravada.isEmpty() && ganchos_.gravada && fim_ == QLatin1String("I"))
+            return QStringLiteral("dita inutilizada sem gravação");
+        if (!gravada.isEmpty() && (gravada != protocolo(id) || fim_ != QLatin1String("I")))
+            return QStringLiteral("gravada ") + gravada + QStringLiteral(" (") + fim_ + u')';
+        return fim_;
+    }
+    QString noGateway(int id, const StandInGateway &) override { return protocolo(id).isEmpty() ? QString() : QStringLiteral("I"); }
+
+private:
+    QString protocolo(int id) const { return gateway_->protocoloDaFaixa(pasta_, serie_, QString::number(id), QString::number(id)); }
+
+    QString nome_, pasta_, serie_;
+    Ganchos ganchos_;
+    StandInGateway *gateway_ = nullptr;
+    int numero_ = 500;
+    QString fim_;
+};
+
+// The end of a disabling window's run as its one box tells it (the NF-e's,
+// NFS-e's and CT-e's windows word it alike): I disabled (the box starts
+// with `aceita`), P the range may stand, D refused.
+inline QString FimDaCaixaDeInutilizacao(const QStringList &caixas, const QString &aceita)
+{
+    const QString falha = QStringLiteral("Problemas ao inutilizar faixa de numeração!\r");
+    if (caixas.size() != 1)
+        return QStringLiteral("caixas: ") + caixas.join(QStringLiteral(" / "));
+    if (caixas.first().startsWith(falha + TextoInutilizacaoIncerta(QString()).section(u'(', 0, 0)))
+        return QStringLiteral("P");
+    if (caixas.first().startsWith(falha))
+        return QStringLiteral("D");
+    return caixas.first().startsWith(aceita) ? QStringLiteral("I") : QStringLiteral("caixa: ") + caixas.first();
 }
 
 } // namespace ciclo_edoc

@@ -428,6 +428,7 @@ TEST_F(EmissaoCTeTeste, EmailDoTomadorPapel4)
 
 } // namespace
 
+#include "fiscaldocs/gateway/tests/TabelaCicloEdoc.h"
 #include "fiscaldocs/windows/U_Inutilizacao_CTe.h"
 
 namespace {
@@ -511,6 +512,44 @@ TEST_F(EmissaoCTeTeste, InutilizacaoPeloEmitente)
 } // namespace
 
 namespace {
+
+// The CT-e's disabling as rows of the lifecycle's one table
+// (fiscaldocs/gateway/tests/TabelaCicloEdoc.h), through the window: the
+// range recorded only on the gateway's acceptance with its protocol, its
+// refusal told, any reply that does not tell the outcome recording nothing
+// and saying the range may stand disabled.
+TEST_F(EmissaoCTeTeste, InutilizacaoNaTabelaDoCiclo)
+{
+    auto *f = Form::CreateForm<TF_Inutilizacao_CTe>(nullptr);
+    F_Inutilizacao_CTe = f;
+    f->Show();
+    ciclo_edoc::CenarioFaixa cenario(
+        u"Inutilização CTe"_qs, u"cte"_qs, u"7"_qs,
+        {[f](int numero) {
+             f->edtEmitente->setText(u"8381"_qs);
+             f->edtEmitenteExit();
+             f->DBEdit1->setText(u"7"_qs);
+             f->DBEdit2->setText(QString::number(numero));
+             f->DBEdit3->setText(QString::number(numero));
+             f->DBEdit4->setText(u"Numeração pulada na emissão"_qs);
+         },
+         [this, f] {
+             mensagens.clear();
+             try {
+                 f->inutiliza();
+             } catch (const Abort &) {
+             }
+             return ciclo_edoc::FimDaCaixaDeInutilizacao(mensagens, u"Inutilizacao de numero homologado"_qs);
+         },
+         [this](int numero) {
+             return valor(u"SELECT string_agg(numero_protocolo, ',') FROM kavro_fis.cte_inutilizacao"
+                          " WHERE serie = '7' AND numero_inicial = %1"_qs.arg(numero));
+         }});
+    for (const ciclo_edoc::CasoCiclo &caso : ciclo_edoc::CasosComuns())
+        ciclo_edoc::ConfereCaso(cenario, gateway, caso);
+    F_Inutilizacao_CTe = nullptr;
+    f->Free();
+}
 
 // A company with an issuing carrier of its own CNPJ: proposed as issuer, and
 // the range kept with the company.

@@ -408,7 +408,7 @@ public:
     explicit CenarioMDFe(MDFeGerenciadorTeste &t) : t_(t) {}
     QString nome() const override { return u"MDFe"_qs; }
     QString pasta() const override { return u"mdfe"_qs; }
-    bool tem(Acao acao) const override { return acao != Acao::Consulta && acao != Acao::Descarte; }
+    bool tem(Acao acao) const override { return ciclo_edoc::DoDocumento(acao) && acao != Acao::Consulta && acao != Acao::Descarte; }
     // The send and the resolve still run the window's own steps: a refused
     // send stays P, a resolve whose first consult fails stays P.
     bool soInvariantes(Acao acao) const override { return acao == Acao::Envio || acao == Acao::Resolve; }

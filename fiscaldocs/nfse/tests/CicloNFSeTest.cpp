@@ -33,7 +33,7 @@ public:
 
     QString nome() const override { return u"NFSe"_qs; }
     QString pasta() const override { return u"nfse"_qs; }
-    bool tem(Acao acao) const override { return acao != Acao::Encerramento && acao != Acao::Condutor; }
+    bool tem(Acao acao) const override { return DoDocumento(acao) && acao != Acao::Encerramento && acao != Acao::Condutor; }
 
     int prepara(Acao acao, Guardado guardado, StandInGateway &gateway) override
     {

@@ -761,10 +761,11 @@ TEST_F(OperacoesNFCeTeste, CicloDoCupomPorOperacaoERespostaDoGateway)
         {O::Resolve, R::DataInexistente, "P"},
 
         // A disabling stores nothing on a coupon and asks no consult: only
-        // the replies a disabling can get.
+        // the replies a disabling can get. A reply that tells nothing is an
+        // error for the caller, never a parsed answer.
         {O::Inutilizacao, R::Aceita, "102"}, {O::Inutilizacao, R::Recusada, "241"}, {O::Inutilizacao, R::Http504, "erro"},
         {O::Inutilizacao, R::Http504Excecao, "erro"}, {O::Inutilizacao, R::Http502, "erro"},
-        {O::Inutilizacao, R::Http503, "erro"}, {O::Inutilizacao, R::Vazia200, ""}, {O::Inutilizacao, R::Html200, ""},
+        {O::Inutilizacao, R::Http503, "erro"}, {O::Inutilizacao, R::Vazia200, "erro"}, {O::Inutilizacao, R::Html200, "erro"},
         {O::Inutilizacao, R::Corte, "erro"},
     };
     const QString chaveCupom = chave(1);
@@ -1042,6 +1043,28 @@ TEST_F(OperacoesNFCeTeste, OsTiposDoCupomNaTabelaDoCiclo)
                                  [this](int cupomId, const QString &coluna) { return cupom(cupomId, coluna); }, *op, tipo, id);
             ConfereCaso(cenario, g, caso);
         }
+    }
+    // The till's disabling (an NFC-e range): the caller reads the
+    // gateway's answer, or an error when the reply tells nothing.
+    for (const CasoCiclo &caso : CasosComuns()) {
+        StandInGateway g{{Grupo, Usuario, Senha}};
+        const std::unique_ptr<TOperacoesNFCe> op = operacoesNoGateway(g);
+        int numero = 0;
+        CenarioFaixa cenario(u"Inutilização NFCe"_qs, u"nfce"_qs, u"7"_qs,
+                             {[&numero](int n) { numero = n; },
+                              [&] {
+                                  try {
+                                      const TRetornoManager r = op->InutilizarNFCe(u"7"_qs, QString::number(numero), QString::number(numero),
+                                                                                   u"Falha na emissao"_qs, false, TTipoEnvioNFCe::teNFCE);
+                                      return r.codigoRetorno == u"102"_qs ? u"I"_qs : u"D"_qs;
+                                  } catch (const Exception &e) {
+                                      return e.message().startsWith(TextoInutilizacaoIncerta(QString()).section(u'(', 0, 0))
+                                                 ? u"P"_qs
+                                                 : u"erro: "_qs + e.message();
+                                  }
+                              },
+                              {}});
+        ConfereCaso(cenario, g, caso);
     }
 }
 

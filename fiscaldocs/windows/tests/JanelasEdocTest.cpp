@@ -12,6 +12,7 @@
 #include "platform/db/Query.h"
 #include "platform/ui/RichEdit.h"
 #include "platform/types/Exception.h"
+#include "fiscaldocs/gateway/tests/TabelaCicloEdoc.h"
 #include "testsupport/DataBaseTest.h"
 #include "testsupport/StandInGateway.h"
 #include "testsupport/TestDatabase.h"
@@ -340,63 +341,47 @@ TEST_F(JanelasEdocTest, EventsFetchedOnceWithTheirDatesAndXml)
 
 // --- Number disabling ------------------------------------------------------
 
-// Each kind's disabling against every reply: kept only when the gateway
-// accepted it; its refusal told as the gateway wrote it; any reply that does
-// not tell the outcome records nothing and says the range may stand
-// disabled.
-TEST_F(JanelasEdocTest, DisablingKeptOnlyWhenAcceptedAndAnUnknownOutcomeSaysSo)
+// The NF-e's and the NFS-e's disabling as rows of the lifecycle's one table
+// (fiscaldocs/gateway/tests/TabelaCicloEdoc.h), through the window: a
+// range is recorded only when the gateway accepted it, with its protocol;
+// its refusal is told as the gateway wrote it; any reply that does not tell
+// the outcome records nothing and says the range may stand disabled.
+TEST_F(JanelasEdocTest, DisablingOfEachKindInTheLifecyclesTable)
 {
     using U_Inutilizacao_eDoc::TF_Inutilizacao_eDoc;
-    using F = StandInGateway::Falha;
-    const QString incerta = u"Problemas ao inutilizar faixa de numeração!\rO Manager e-Doc não disse se a faixa foi inutilizada ("_qs;
-    struct Caso {
-        F falha;
-        bool gravada;
-        QString inicio; // of the box's text
-    };
-    const QList<Caso> casos = {
-        {F::Nenhuma, true, u"Faixa "_qs},
-        {F::Recusado, false, u"Problemas ao inutilizar faixa de numeração!\r"_qs},
-        {F::NaoMantido, false, u"Problemas ao inutilizar faixa de numeração!\r"_qs},
-        {F::Pendente, false, incerta},
-        {F::Proxy504, false, incerta},
-        {F::Proxy504Excecao, false, incerta},
-        {F::Proxy502, false, incerta},
-        {F::Proxy503, false, incerta},
-        {F::Vazio200, false, incerta},
-        {F::Html200, false, incerta},
-        {F::CorteAposPedido, false, incerta},
-    };
-    int faixa = 500;
     for (int tipo : {0, 1}) {
         TF_Inutilizacao_eDoc::setarTipoInutilizacao(tipo);
         auto *janela = Form::CreateForm<TF_Inutilizacao_eDoc>(nullptr);
         janela->Show();
-        for (const Caso &c : casos) {
-            SCOPED_TRACE((QString::number(tipo) + u' ' + StandInGateway::NomeDaFalha(c.falha)).toStdString());
-            const QString antes = valor(u"SELECT count(*) FROM kavro_mat.inutilizacao_nfe"_qs);
-            QTest::keyClicks(janela->DBEdit1, u"7"_qs);
-            janela->DBEdit2->setText(QString::number(++faixa));
-            janela->DBEdit3->setText(QString::number(faixa));
-            janela->DBEdit4->setText(u"Numero saltado pelo faturamento"_qs);
-            gateway.falhaNaProxima(tipo == 0 ? u"nfe/inutiliza"_qs : u"nfse/inutiliza"_qs, c.falha);
-            mensagens.clear();
-            try {
-                janela->inutiliza();
-            } catch (const Abort &) {
-            }
-            ASSERT_EQ(mensagens.size(), 1);
-            EXPECT_TRUE(mensagens.first().startsWith(c.inicio)) << mensagens.first().toStdString();
-            EXPECT_EQ(valor(u"SELECT count(*) FROM kavro_mat.inutilizacao_nfe"_qs).toInt(), antes.toInt() + (c.gravada ? 1 : 0));
-            // A refused or unknown request leaves the typed row for the clerk.
-            if (!c.gravada)
-                for (Edit *e : {janela->DBEdit1, janela->DBEdit2, janela->DBEdit3, janela->DBEdit4})
-                    e->clear();
-        }
+        const QString serie = tipo == 0 ? u"7"_qs : u"8"_qs;
+        ciclo_edoc::CenarioFaixa cenario(
+            tipo == 0 ? u"Inutilização NFe"_qs : u"Inutilização NFSe"_qs, tipo == 0 ? u"nfe"_qs : u"nfse"_qs, serie,
+            {[janela, serie](int numero) {
+                 for (Edit *e : {janela->DBEdit1, janela->DBEdit2, janela->DBEdit3, janela->DBEdit4})
+                     e->clear();
+                 QTest::keyClicks(janela->DBEdit1, serie);
+                 janela->DBEdit2->setText(QString::number(numero));
+                 janela->DBEdit3->setText(QString::number(numero));
+                 janela->DBEdit4->setText(u"Numero saltado pelo faturamento"_qs);
+             },
+             [this, janela] {
+                 mensagens.clear();
+                 try {
+                     janela->inutiliza();
+                 } catch (const Abort &) {
+                 }
+                 return ciclo_edoc::FimDaCaixaDeInutilizacao(mensagens, u"Faixa "_qs);
+             },
+             [this, serie](int numero) {
+                 return valor(u"SELECT string_agg(numero_protocolo, ',') FROM kavro_mat.inutilizacao_nfe"
+                              " WHERE serie = '%1' AND numero_inicial = %2"_qs.arg(serie).arg(numero));
+             }});
+        for (const ciclo_edoc::CasoCiclo &caso : ciclo_edoc::CasosComuns())
+            ciclo_edoc::ConfereCaso(cenario, gateway, caso);
         janela->Free();
     }
     TF_Inutilizacao_eDoc::setarTipoInutilizacao(0);
-    testsupport::execAdmin("DELETE FROM kavro_mat.inutilizacao_nfe WHERE serie = '7'");
+    testsupport::execAdmin("DELETE FROM kavro_mat.inutilizacao_nfe WHERE serie IN ('7', '8')");
 }
 
 TEST_F(JanelasEdocTest, DisablingChecksAcceptanceRefusalAndTheServersYear)

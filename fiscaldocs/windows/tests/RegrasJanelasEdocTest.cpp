@@ -121,24 +121,8 @@ TEST(Inutilizacao, ChecksInTheirOrder)
     }
 }
 
-TEST(Inutilizacao, AcceptanceTable)
+TEST(Inutilizacao, AcceptedAndRefusedMessages)
 {
-    const struct {
-        const char *resposta;
-        bool aceita;
-    } casos[] = {
-        {"135260088001|102|Inutilizacao de numero homologado, Faixa 10 a 12", true},
-        {"135260088001|102|REJEICAO, faixa usada", false},
-        {"135260088001|102|rejeição: faixa usada", false},
-        {"135260088001|102|Rejeicao: faixa usada", false},
-        {"135260088001|102|REJEIÇÃO", false},
-        {"135260088001|241|Um numero da faixa ja foi utilizado", false},
-        {"EXCEPTION|EspdManException|falha |102|", false},
-        {"102 Inutilizacao homologada", false},
-    };
-    for (const auto &c : casos)
-        EXPECT_EQ(InutilizacaoAceita(QString::fromUtf8(c.resposta)), c.aceita) << c.resposta;
-
     const auto [protocolo, mensagem] = LeRetornoInutilizacao(u" 135260088001|102|Inutilizacao homologada, Faixa 10 a 12;"_qs);
     EXPECT_EQ(protocolo, "135260088001");
     EXPECT_EQ(mensagem, "Faixa 10 a 12");
