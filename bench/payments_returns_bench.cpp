@@ -24,6 +24,7 @@
 
 #include "bench/BenchDatabase.h"
 #include "bench/BenchMain.h"
+#include "bench/BenchRazao.h"
 
 #include <benchmark/benchmark.h>
 #include <libpq-fe.h>
@@ -34,6 +35,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <memory>
 #include <stdexcept>
 #include <string>
 
@@ -194,9 +196,89 @@ void BM_ConsultaEmConjunto(benchmark::State &state)
     state.counters["consultas/s"] = benchmark::Counter(double(state.iterations()) * Detalhes, benchmark::Counter::kIsRate);
 }
 
+// The yardstick of the reading: a bare loop over the same file on one core.
+// The file is read into fresh memory (one fread into a buffer allocated for
+// the iteration), then line after line: the width (240 characters and CR
+// LF), the record type at 8, the segment "A" at 14 of a detail, and five
+// fields parsed from their digits (the bank at 21-23, the item number at
+// 74-93, the due date at 94-101 and the payment date at 155-162 as day,
+// month and year checked in range, the amount at 163-177), the amounts
+// summed and the details counted; at the end the lote trailer's count
+// (18-23) and sum (24-41) and the file trailer's record count (24-29).
+// Nothing is kept, no row made, no text decoded.
+bool Digitos(const char *p, int n, qint64 &valor)
+{
+    valor = 0;
+    for (int i = 0; i < n; ++i) {
+        if (p[i] < '0' || p[i] > '9')
+            return false;
+        valor = valor * 10 + (p[i] - '0');
+    }
+    return true;
+}
+
+bool Data(const char *p)
+{
+    qint64 dia, mes, ano;
+    return Digitos(p, 2, dia) && Digitos(p + 2, 2, mes) && Digitos(p + 4, 4, ano) && dia >= 1 && dia <= 31 && mes >= 1 &&
+           mes <= 12;
+}
+
+bool LacoSimples()
+{
+    std::FILE *f = std::fopen(Arquivo().toLocal8Bit().constData(), "rb");
+    if (!f)
+        return false;
+    const long tamanho = long(QFileInfo(Arquivo()).size());
+    std::unique_ptr<char[]> bytes(new char[std::size_t(tamanho)]);
+    const bool lido = std::fread(bytes.get(), 1, std::size_t(tamanho), f) == std::size_t(tamanho);
+    std::fclose(f);
+    if (!lido)
+        return false;
+    constexpr long Linha = 242;
+    if (tamanho % Linha != 0)
+        return false;
+    qint64 soma = 0, detalhes = 0, somaTrailer = 0, registrosLote = 0, registrosArquivo = 0, v = 0;
+    for (long inicio = 0; inicio < tamanho; inicio += Linha) {
+        const char *l = bytes.get() + inicio;
+        if (l[240] != '\r' || l[241] != '\n')
+            return false;
+        switch (l[7]) {
+        case '3':
+            if (l[13] != 'A' || !Digitos(l + 20, 3, v) || !Digitos(l + 73, 20, v) || !Data(l + 93) || !Data(l + 154) ||
+                !Digitos(l + 162, 15, v))
+                return false;
+            soma += v;
+            ++detalhes;
+            break;
+        case '5':
+            if (!Digitos(l + 17, 6, registrosLote) || !Digitos(l + 23, 18, somaTrailer))
+                return false;
+            break;
+        case '9':
+            if (!Digitos(l + 23, 6, registrosArquivo))
+                return false;
+            break;
+        case '0':
+        case '1': break;
+        default: return false;
+        }
+    }
+    return detalhes == Detalhes && soma == somaTrailer && registrosLote == detalhes + 2 &&
+           registrosArquivo * Linha == tamanho;
+}
+
+void BM_LacoSimples(benchmark::State &state)
+{
+    for (auto _ : state)
+        if (!LacoSimples())
+            state.SkipWithError("the loop does not read the file as whole");
+}
+
 BENCHMARK(BM_RetornoNoConjuntoDoHospedeiro)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_LeituraSemBanco)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_ConsultaEmConjunto)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_LacoSimples)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 } // namespace
 
@@ -205,5 +287,9 @@ int main(int argc, char **argv)
     qputenv("QT_QPA_PLATFORM", "offscreen");
     Detalhes = bench::Tamanho(argc, argv, Detalhes);
     QApplication app(argc, argv);
-    return bench::Executa(argc, argv);
+    // The goals: the reading on the database within 2x the reading in
+    // memory, and that within 2x the bare loop, in every repetition.
+    bench::RazaoPorRepeticao relatorio({{"BM_RetornoNoConjuntoDoHospedeiro", "BM_LeituraSemBanco", 2.0},
+                                        {"BM_LeituraSemBanco", "BM_LacoSimples", 2.0}});
+    return bench::Executa(argc, argv, relatorio);
 }

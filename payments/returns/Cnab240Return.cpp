@@ -547,9 +547,10 @@ void Read(ReturnContext &context, const Profile &profile, Confirmation &confirma
     const std::vector<SegmentFields> segments = segmentFields(profile);
     LoteSums sums(context, profile);
     std::vector<Detail> details;
-    std::vector<ReturnKey> keys;
     details.reserve(std::size_t(lines.size()));
-    keys.reserve(std::size_t(lines.size()));
+    // The numbers are looked up in pieces as the pass finds them, while the
+    // pass goes on and the details are checked.
+    LookupsAhead matches(context.lookups, context.lookupPiece);
     std::deque<Batch> batches(1); // what each batch header leaves; the first: none yet
     QString line;
     LinePlace place{fileName, 0}; // one for the pass: no copy of the file's name per line
@@ -601,11 +602,12 @@ void Read(ReturnContext &context, const Profile &profile, Confirmation &confirma
                 key = ReturnKey{ReturnKey::Kind::Item, std::move(*number)};
         }
         if (key) {
-            keys.push_back(std::move(*key));
+            matches.add(std::move(*key));
             detail.key = true;
         }
         details.push_back(detail);
     }
+    matches.close();
     checkDetails(context, lines, fileName, details);
     if (headerFault)
         std::rethrow_exception(headerFault);
@@ -626,7 +628,7 @@ void Read(ReturnContext &context, const Profile &profile, Confirmation &confirma
     for (std::size_t m = 0; m < ReturnFrame::RowMakers; ++m)
         sources.push_back({QString(), {QString(fileName.constData(), fileName.size()), 0}});
     const std::size_t posted = ReturnFrame::matchAndPost(
-        context, details, std::move(keys), confirmation.rowsApart(), findings,
+        context, details, matches, confirmation.rowsApart(), findings,
         [&](ReturnRow &row, QString &finding, qint64 id, const Detail &detail, const std::optional<ReturnMatch> &match,
             std::size_t maker) {
         QString &rowLine = sources[maker].line;

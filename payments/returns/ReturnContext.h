@@ -4,6 +4,7 @@
 
 #include <QString>
 
+#include <cstddef>
 #include <optional>
 #include <vector>
 
@@ -45,8 +46,16 @@ public:
     virtual std::optional<ReturnMatch> trackingCode(const QString &codigoRastreamento) = 0;
 };
 
-// What a reading works on: the host's window and the look-ups.
+// How many numbers a reading that looks its numbers up while it reads
+// (LookupsAhead) hands to one look-up.
+inline constexpr std::size_t LookupPiece = 16384;
+
+// What a reading works on: the host's window and the look-ups, and how the
+// CNAB 240 readings look up: while reading, in pieces of `lookupPiece`
+// numbers, or (0) all at once after the file was read and checked. Both
+// give the same rows, findings and messages.
 struct ReturnContext {
     TF_Processar_Retorno &janela;
     ReturnLookups &lookups;
+    std::size_t lookupPiece = LookupPiece;
 };

@@ -8,9 +8,11 @@ class Database;
 class Query;
 
 // The look-ups of the return readers on the product database: the numbers of
-// a whole file in one statement per kind (items, transfers, tracking codes),
-// the numbers bound as one array, so a file of any size costs three round
-// trips at most. Items and transfers whose return was taken ('O' in retorno)
+// a whole file (or of a piece of it, LookupsAhead) in one statement per kind
+// (items, transfers, tracking codes), so a file of any size costs three
+// round trips at most: item and transfer numbers bound as the runs of
+// consecutive numbers they make (two arrays: the first and the last of each
+// run), tracking codes as one array. Items and transfers whose return was taken ('O' in retorno)
 // are never found; a tracking code names its first modality.
 class ReturnDatabaseLookups : public ReturnLookups
 {
@@ -46,8 +48,11 @@ private:
 };
 
 // Runs a registered reader on the host's window with the database look-ups;
-// the host may take the reader's message boxes (MensagensHospedeiro).
-void ProcessarRetorno(const ReturnReaderEntry &reader, Database &database, TF_Processar_Retorno &janela);
+// the host may take the reader's message boxes (MensagensHospedeiro). The
+// CNAB 240 readers look the numbers up in pieces of `lookupPiece` while they
+// read (see ReturnContext; 0: after the file was read).
+void ProcessarRetorno(const ReturnReaderEntry &reader, Database &database, TF_Processar_Retorno &janela,
+                      std::size_t lookupPiece = LookupPiece);
 
 // The runner of the return exports (the library's export table): the reader
 // registered for the export's name reads the return file named in the host's

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "payments/returns/LookupsAhead.h"
 #include "payments/returns/ReturnContext.h"
 #include "platform/types/FixedRecord.h"
 #include "platform/types/TextFile.h"
@@ -10,6 +11,7 @@
 #include <algorithm>
 #include <bit>
 #include <iterator>
+#include <limits>
 #include <optional>
 #include <string_view>
 #include <vector>
@@ -280,44 +282,50 @@ inline void checkValues(ReturnContext &context, const ReturnRecord &record)
 // The threads that make a reading's rows ahead of the window (see
 // matchAndPost).
 inline constexpr std::size_t RowMakers = 3;
-// Looks up the numbers the details name (one for each detail whose `key` is
-// true, in the details' order: a reading of many details holds each number
-// once) all at once, then asks `makeRow(row, finding, id, detail, match,
-// maker)` for each detail (id: its place among the details, from 1) to fill
-// an empty row, returning true when the detail has one, and posts the rows
-// made in the file's order; returns how many it posted. What the reading
-// found in a detail that the clerk must read with the rows goes into
-// `finding` (none: left empty), added to `findings` in the details' order.
-// The rows go into the window in one call (gravaRetornos). With `ahead`, the
-// rows may be made on RowMakers threads at once a few thousand ahead of the
-// window taking them (see FonteRetornos), `maker` (from 0) naming the thread:
-// `makeRow` must then touch nothing but its row and what that thread alone
-// uses, nor any window. Without it each row is made on the calling thread
-// (maker 0), in order, as the window takes it. The window is told how many
-// details had no row.
+// Asks `makeRow(row, finding, id, detail, match, maker)` for each detail (id:
+// its place among the details, from 1; match: the answer of `matches` for
+// the detail's number, one for each detail whose `key` is true, in the
+// details' order) to fill an empty row, returning true when the detail has
+// one, and posts the rows made in the file's order; returns how many it
+// posted. What the reading found in a detail that the clerk must read with
+// the rows goes into `finding` (none: left empty), added to `findings` in
+// the details' order. The rows go into the window in one call
+// (gravaRetornos). With `ahead`, the rows may be made on RowMakers threads
+// at once a few thousand ahead of the window taking them (see
+// FonteRetornos), `maker` (from 0) naming the thread, each row waiting for
+// its own number's answer: `makeRow` must then touch nothing but its row and
+// what that thread alone uses, nor any window. Without it each row is made
+// on the calling thread (maker 0), in order, as the window takes it, once
+// every number has its answer (a row made so may tell the window, which a
+// look-up that fails must find untold). The window is told how many details
+// had no row.
 template <class Detail, class MakeRow>
-std::size_t matchAndPost(ReturnContext &context, const std::vector<Detail> &details, std::vector<ReturnKey> keys,
+std::size_t matchAndPost(ReturnContext &context, const std::vector<Detail> &details, LookupsAhead &matches,
                          bool ahead, QStringList &findings, MakeRow makeRow)
 {
-    const std::vector<std::optional<ReturnMatch>> matches = context.lookups.find(keys);
-    keys = {}; // not needed past the look-up
-    // Where each detail's match is, for rows made out of the window's turn.
-    std::vector<const std::optional<ReturnMatch> *> matchOf(details.size(), &NoMatch);
-    for (std::size_t i = 0, nextMatch = 0; i < details.size(); ++i)
+    matches.close();
+    if (!ahead || !matches.ahead())
+        matches.waitAll();
+    // Which answer is each detail's (none: NoKey).
+    constexpr std::size_t NoKey = std::numeric_limits<std::size_t>::max();
+    std::vector<std::size_t> keyOf(details.size(), NoKey);
+    for (std::size_t i = 0, nextKey = 0; i < details.size(); ++i)
         if (details[i].key)
-            matchOf[i] = &matches.at(nextMatch++);
+            keyOf[i] = nextKey++;
     // The findings by thread, with their details' places, put in order
     // afterwards (they are few).
     std::vector<std::vector<std::pair<std::size_t, QString>>> found(RowMakers);
     const FonteRetornos source{
         details.size(), ahead, RowMakers, [&](std::size_t i, ReturnRow &row, std::size_t maker) {
             QString finding;
-            const bool made = makeRow(row, finding, qint64(i + 1), details[i], *matchOf[i], maker);
+            const std::optional<ReturnMatch> &match = keyOf[i] == NoKey ? NoMatch : matches.at(keyOf[i]);
+            const bool made = makeRow(row, finding, qint64(i + 1), details[i], match, maker);
             if (!finding.isEmpty())
                 found[maker].emplace_back(i, std::move(finding));
             return made;
         }};
     const std::size_t posted = context.janela.gravaRetornos(source);
+    matches.waitAll();
     std::vector<std::pair<std::size_t, QString>> all;
     for (auto &some : found)
         std::move(some.begin(), some.end(), std::back_inserter(all));
@@ -328,17 +336,18 @@ std::size_t matchAndPost(ReturnContext &context, const std::vector<Detail> &deta
     return posted;
 }
 // The same for a reading that finds nothing in its rows, each detail naming
-// its own number to look up (`key`, none when it names nothing), the rows made
-// on the calling thread by `makeRow(row, id, detail, match)`.
+// its own number to look up (`key`, none when it names nothing), all looked
+// up at once before the rows are made on the calling thread by
+// `makeRow(row, id, detail, match)`.
 template <class Detail, class MakeRow>
 std::size_t matchAndPost(ReturnContext &context, const std::vector<Detail> &details, MakeRow makeRow)
 {
-    std::vector<ReturnKey> keys;
+    LookupsAhead matches(context.lookups, 0);
     for (const Detail &detail : details)
         if (detail.key)
-            keys.push_back(*detail.key);
+            matches.add(*detail.key);
     QStringList none;
-    return matchAndPost(context, details, std::move(keys), false, none,
+    return matchAndPost(context, details, matches, false, none,
                         [&](ReturnRow &row, QString &, qint64 id, const Detail &detail,
                             const std::optional<ReturnMatch> &match, std::size_t) { return makeRow(row, id, detail, match); });
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "payments/returns/ReturnReaders.h"
+#include "platform/types/Exception.h"
 
 #include <QFile>
 #include <QString>
@@ -77,10 +78,11 @@ class DemoLookups : public ReturnLookupsByKey
 {
 public:
     QStringList calls;
+    int failAt = 0; // the look-up of this number (from 1) fails, when not 0
 
     std::optional<ReturnMatch> item(const QString &sequencial) override
     {
-        calls << QStringLiteral("item ") + sequencial;
+        call(QStringLiteral("item ") + sequencial);
         const qint64 n = sequencial.toLongLong();
         if (n < 7601 || n > 7636 || n == 7605)
             return std::nullopt;
@@ -88,7 +90,7 @@ public:
     }
     std::optional<ReturnMatch> transfer(const QString &sequencial) override
     {
-        calls << QStringLiteral("transfer ") + sequencial;
+        call(QStringLiteral("transfer ") + sequencial);
         const qint64 n = sequencial.toLongLong();
         if (n < 7901 || n > 7903)
             return std::nullopt;
@@ -96,10 +98,18 @@ public:
     }
     std::optional<ReturnMatch> trackingCode(const QString &codigo) override
     {
-        calls << QStringLiteral("tracking ") + codigo;
+        call(QStringLiteral("tracking ") + codigo);
         if (codigo != QLatin1String("BRD000000012345"))
             return std::nullopt;
         return ReturnMatch{std::nullopt, 5626, std::nullopt};
+    }
+
+private:
+    void call(const QString &what)
+    {
+        calls << what;
+        if (calls.size() == failAt)
+            throw Exception(QStringLiteral("Falha na consulta de %1.").arg(what));
     }
 };
 

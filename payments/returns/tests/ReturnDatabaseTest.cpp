@@ -35,13 +35,14 @@ protected:
         throw std::logic_error("reader not registered");
     }
 
-    QString read(void (*reader)(ReturnContext &), const QString &fixture, int initialTipo = 0)
+    QString read(void (*reader)(ReturnContext &), const QString &fixture, int initialTipo = 0,
+                 std::size_t lookupPiece = LookupPiece)
     {
         DatabaseWindow window(db);
         window.file = testData(fixture);
         window.tipo = initialTipo;
         ScopedModalHook hook([](ModalRequest &) { return ModalResult::OK; });
-        ProcessarRetorno(entry(reader), db, window);
+        ProcessarRetorno(entry(reader), db, window, lookupPiece);
         return window.text();
     }
 
@@ -67,15 +68,20 @@ class ReturnDatabaseFixture : public ReturnDatabaseTest, public ::testing::WithP
 };
 
 // The return files name the demo database's sent batches: read through the
-// database look-ups they fill the window exactly as written by hand, and the
-// database is unchanged afterwards.
+// database look-ups they fill the window exactly as written by hand, with
+// the numbers looked up after the file was read or while it is read (on a
+// thread of their own, in pieces of one number or of the usual size), and
+// the database is unchanged afterwards.
 TEST_P(ReturnDatabaseFixture, MatchesTheDemoBatchesAndChangesNothing)
 {
     const FixtureCase &c = GetParam();
     const QString before = paymentTables();
     const QString expected = readText(testData(QString::fromLatin1(c.expected)));
-    const QString actual = read(c.reader, QString::fromLatin1(c.fixture), c.initialTipo);
-    EXPECT_TRUE(expected == actual) << firstDifference(expected, actual);
+    for (std::size_t piece : {std::size_t(0), std::size_t(1), LookupPiece}) {
+        SCOPED_TRACE(piece);
+        const QString actual = read(c.reader, QString::fromLatin1(c.fixture), c.initialTipo, piece);
+        EXPECT_TRUE(expected == actual) << firstDifference(expected, actual);
+    }
     EXPECT_EQ(paymentTables(), before);
 }
 
@@ -132,7 +138,7 @@ TEST_F(ReturnDatabaseTest, TrackedPaymentNumberComesFromTheItemThatPaidTheModali
 TEST_F(ReturnDatabaseTest, LooksUpAWholeFileInOneStatementPerKind)
 {
     EXPECT_TRUE(ReturnDatabaseLookups::itemStatement({"/*PRG #8027*/", true})
-                    .startsWith(QStringLiteral("SELECT /*PRG #8027*/ I.sequencial_item_pagamento::text AS CHAVE,\n       I.sequencial_titulo_pagar,")));
+                    .startsWith(QStringLiteral("SELECT /*PRG #8027*/ I.sequencial_item_pagamento AS CHAVE,\n       I.sequencial_titulo_pagar,")));
     EXPECT_FALSE(ReturnDatabaseLookups::itemStatement({"/*PRG# 7327*/", false}).contains("sequencial_titulo_pagar"));
     EXPECT_TRUE(ReturnDatabaseLookups::itemStatement({"", true}).startsWith(QStringLiteral("SELECT I.sequencial_item_pagamento")));
 

@@ -15,6 +15,7 @@
 #include <QSet>
 #include <QTemporaryDir>
 
+#include <atomic>
 #include <functional>
 #include <map>
 #include <set>
@@ -29,6 +30,7 @@ struct Reading {
     FakeReturnWindow window;
     DemoLookups lookups;
     QStringList dialogs;
+    std::size_t lookupPiece = LookupPiece;
 
     void run(void (*reader)(ReturnContext &), const QString &fixture, int initialTipo = 0)
     {
@@ -39,8 +41,18 @@ struct Reading {
             dialogs << request.text;
             return ModalResult::OK;
         });
-        ReturnContext context{window, lookups};
+        ReturnContext context{window, lookups, lookupPiece};
         reader(context);
+    }
+    // The message of a reading that fails (none: it did not).
+    QString failure(void (*reader)(ReturnContext &), const QString &fixture, int initialTipo = 0)
+    {
+        try {
+            run(reader, fixture, initialTipo);
+        } catch (const Exception &e) {
+            return e.message();
+        }
+        return {};
     }
 };
 
@@ -59,6 +71,43 @@ TEST_P(ReturnFixture, FillsTheWindowAsTheExpectedTable)
     EXPECT_EQ(reading.window.emptied, 1);
     EXPECT_TRUE(reading.window.onFirstRow);
     EXPECT_TRUE(reading.dialogs.isEmpty());
+}
+
+// The numbers looked up while the file is read, in pieces (here of one or
+// two numbers), give the window, the dialogs and the look-ups of a reading
+// that looks them all up once the file is read; a look-up that fails stops
+// both readings with the same message and the window as it was left.
+TEST_P(ReturnFixture, LookingUpWhileReadingGivesTheSameWindow)
+{
+    const FixtureCase &c = GetParam();
+    const QString fixture = QString::fromLatin1(c.fixture);
+    Reading after;
+    after.lookupPiece = 0;
+    after.run(c.reader, fixture, c.initialTipo);
+    for (std::size_t piece : {std::size_t(1), std::size_t(2)}) {
+        SCOPED_TRACE(piece);
+        Reading ahead;
+        ahead.lookupPiece = piece;
+        ahead.run(c.reader, fixture, c.initialTipo);
+        EXPECT_TRUE(after.window.text() == ahead.window.text()) << firstDifference(after.window.text(), ahead.window.text());
+        EXPECT_EQ(after.dialogs, ahead.dialogs);
+        EXPECT_EQ(after.lookups.calls, ahead.lookups.calls);
+    }
+    for (int failAt : {1, 2, int(after.lookups.calls.size())}) {
+        if (failAt < 1 || failAt > after.lookups.calls.size())
+            continue;
+        SCOPED_TRACE(failAt);
+        Reading failedAfter, failedAhead;
+        failedAfter.lookupPiece = 0;
+        failedAhead.lookupPiece = 1;
+        failedAfter.lookups.failAt = failedAhead.lookups.failAt = failAt;
+        const QString message = failedAfter.failure(c.reader, fixture, c.initialTipo);
+        EXPECT_FALSE(message.isEmpty());
+        EXPECT_EQ(message, failedAhead.failure(c.reader, fixture, c.initialTipo));
+        EXPECT_TRUE(failedAhead.window.rows.empty());
+        EXPECT_TRUE(failedAfter.window.text() == failedAhead.window.text())
+            << firstDifference(failedAfter.window.text(), failedAhead.window.text());
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Readers, ReturnFixture, ::testing::ValuesIn(Fixtures),
@@ -247,20 +296,32 @@ TEST_P(DamagedReturnFile, StopsTheReadingBeforeAnyRowWithAMessageThatTellsWhere)
     const auto &[r, damage] = GetParam();
     QTemporaryDir dir;
     const QStringList lines = damage.apply(r, fixtureLines(r.fixture));
-    Reading reading;
-    reading.window.processa = true;
-    try {
-        reading.run(r.reader, writeLines(dir, QStringLiteral("retorno.ret"), lines, damage.utf8));
-        FAIL() << "read as if whole";
-    } catch (const Abort &) {
-        FAIL() << "refused as a remittance";
-    } catch (const Exception &e) {
-        for (const QString &part : damage.says(r, lines))
-            EXPECT_TRUE(e.message().contains(part)) << "missing \"" << part.toStdString() << "\" in: " << e.what();
+    const QString path = writeLines(dir, QStringLiteral("retorno.ret"), lines, damage.utf8);
+    // Looked up once the file is read, and while it is read (the numbers
+    // found before the damage may have been looked up: nothing is written).
+    QString messages[2];
+    for (std::size_t piece : {std::size_t(0), std::size_t(1)}) {
+        SCOPED_TRACE(piece);
+        Reading reading;
+        reading.lookupPiece = piece;
+        reading.window.processa = true;
+        try {
+            reading.run(r.reader, path);
+            FAIL() << "read as if whole";
+        } catch (const Abort &) {
+            FAIL() << "refused as a remittance";
+        } catch (const Exception &e) {
+            messages[piece] = e.message();
+            for (const QString &part : damage.says(r, lines))
+                EXPECT_TRUE(e.message().contains(part)) << "missing \"" << part.toStdString() << "\" in: " << e.what();
+        }
+        EXPECT_TRUE(reading.window.rows.empty());
+        EXPECT_EQ(reading.window.processa, std::optional<bool>(false));
+        if (piece == 0) {
+            EXPECT_TRUE(reading.lookups.calls.isEmpty());
+        }
     }
-    EXPECT_TRUE(reading.window.rows.empty());
-    EXPECT_EQ(reading.window.processa, std::optional<bool>(false));
-    EXPECT_TRUE(reading.lookups.calls.isEmpty());
+    EXPECT_EQ(messages[0], messages[1]);
 }
 
 INSTANTIATE_TEST_SUITE_P(Readers, DamagedReturnFile,
@@ -770,12 +831,23 @@ TEST_F(ReturnFiles, ALargeFileReadsAsIfReadLineByLine)
         std::optional<ReturnMatch> trackingCode(const QString &) override { return std::nullopt; }
     };
 
+    // Read with the numbers looked up once the file is read, and while it is
+    // read in pieces of 1,000 (the rows made ahead waiting for theirs): the
+    // same window.
+    auto readBothWays = [](const QString &path, ReturnLookups &lookups, FakeReturnWindow &window) {
+        FakeReturnWindow after;
+        after.file = window.file = path;
+        ReturnContext lookedUpAfter{after, lookups, 0};
+        ProcessarRetornoCNAB240(lookedUpAfter);
+        ReturnContext context{window, lookups, 1000};
+        ProcessarRetornoCNAB240(context);
+        EXPECT_TRUE(after.text() == window.text()) << firstDifference(after.text(), window.text());
+    };
+
     {
         FakeReturnWindow window;
         EveryItem lookups;
-        window.file = file({}, false);
-        ReturnContext context{window, lookups};
-        ProcessarRetornoCNAB240(context);
+        readBothWays(file({}, false), lookups, window);
         ASSERT_EQ(window.rows.size(), std::size_t(2 * PerLote));
         for (int n : {1, 2048, 2049, 5999, 6000, 6001, 9000, 2 * PerLote}) {
             SCOPED_TRACE(n);
@@ -802,9 +874,7 @@ TEST_F(ReturnFiles, ALargeFileReadsAsIfReadLineByLine)
         FakeReturnWindow window;
         AllButThousands lookups;
         const std::set<int> told = {1, 2049, 4500, 8191, 2 * PerLote - 1};
-        window.file = file({}, false, told);
-        ReturnContext context{window, lookups};
-        ProcessarRetornoCNAB240(context);
+        readBothWays(file({}, false, told), lookups, window);
         ASSERT_EQ(window.rows.size(), std::size_t(2 * PerLote - 12));
         EXPECT_EQ(window.semPagamento, std::optional<int>(12));
         qint64 id = 0;
@@ -837,21 +907,63 @@ TEST_F(ReturnFiles, ALargeFileReadsAsIfReadLineByLine)
         {"a detail before a batch header", {{5000, bad}}, true, lineOf(5000), "VALOR_DOCUMENTO"},
         {"a batch header before a detail", {{7000, bad}}, true, lineOf(PerLote + 1) - 1, "FORMA_PAGAMENTO"},
     };
-    for (const auto &c : cases) {
-        SCOPED_TRACE(c.name);
+    // Reads the file with its numbers looked up in pieces of `piece` (0:
+    // once the file is read); the reading must stop, with no row.
+    struct Stop {
+        QString message;
+        int line = 0; // of a value that cannot be read, with its field
+        QString field;
+    };
+    auto stopped = [](const QString &path, ReturnLookups &lookups, std::size_t piece) -> std::optional<Stop> {
         FakeReturnWindow window;
-        EveryItem lookups;
-        window.file = file(c.badAmounts, c.badSecondHeader);
-        ReturnContext context{window, lookups};
+        window.file = path;
+        ReturnContext context{window, lookups, piece};
+        std::optional<Stop> fault;
         try {
             ProcessarRetornoCNAB240(context);
             ADD_FAILURE() << "read as if whole";
         } catch (const FixedRecordError &e) {
-            EXPECT_EQ(e.place.line, c.line);
-            EXPECT_EQ(e.field, QString::fromLatin1(c.field));
+            fault = Stop{e.message(), e.place.line, e.field};
+        } catch (const Exception &e) {
+            fault = Stop{e.message()};
         }
         EXPECT_TRUE(window.rows.empty());
-        EXPECT_EQ(window.processa, std::optional<bool>(false));
+        EXPECT_FALSE(window.semPagamento.has_value());
+        return fault;
+    };
+    for (const auto &c : cases) {
+        const QString path = file(c.badAmounts, c.badSecondHeader);
+        QString messages[2];
+        for (std::size_t piece : {std::size_t(0), std::size_t(1000)}) {
+            SCOPED_TRACE(std::string(c.name) + ", pieces of " + std::to_string(piece));
+            EveryItem lookups;
+            const std::optional<Stop> e = stopped(path, lookups, piece);
+            ASSERT_TRUE(e);
+            EXPECT_EQ(e->line, c.line);
+            EXPECT_EQ(e->field, QString::fromLatin1(c.field));
+            messages[piece ? 1 : 0] = e->message;
+        }
+        EXPECT_EQ(messages[0], messages[1]);
+    }
+
+    // A look-up that fails in a later piece stops the reading with its
+    // message and no row, however the numbers are looked up.
+    struct FailingAt : EveryItem {
+        std::atomic<int> calls{0};
+        std::optional<ReturnMatch> item(const QString &n) override
+        {
+            if (++calls == 7500)
+                throw Exception(QStringLiteral("A consulta do item %1 falhou.").arg(n));
+            return EveryItem::item(n);
+        }
+    };
+    const QString whole = file({}, false);
+    for (std::size_t piece : {std::size_t(0), std::size_t(1000)}) {
+        SCOPED_TRACE(piece);
+        FailingAt lookups;
+        const std::optional<Stop> e = stopped(whole, lookups, piece);
+        ASSERT_TRUE(e);
+        EXPECT_EQ(e->message, QStringLiteral("A consulta do item 7500 falhou."));
     }
 }
 

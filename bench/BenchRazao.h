@@ -1,0 +1,68 @@
+#pragma once
+
+// A console report that ends with each repetition's wall time as a ratio to
+// the same repetition of another benchmark (the first repetition of each
+// against the first, and so on), for the pairs a benchmark's goal compares,
+// with the highest ratio and the goal: a goal "within N times" holds in
+// every repetition when the highest is at most N.
+//
+//     bench::RazaoPorRepeticao relatorio({{"BM_Leitura", "BM_Laco", 2.0}});
+//     return bench::Executa(argc, argv, relatorio);
+
+#include "bench/BenchMain.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <map>
+#include <string>
+#include <vector>
+
+namespace bench {
+
+struct ParDeRazao {
+    std::string medido;   // the benchmark measured
+    std::string referencia; // the one it is measured against
+    double meta;          // the goal: at most this ratio
+};
+
+class RazaoPorRepeticao : public RelatorioComErros<>
+{
+public:
+    explicit RazaoPorRepeticao(std::vector<ParDeRazao> pares) : RelatorioComErros(OO_Tabular), pares_(std::move(pares)) {}
+
+    void ReportRuns(const std::vector<Run> &runs) override
+    {
+        RelatorioComErros::ReportRuns(runs);
+        for (const Run &r : runs)
+            if (!r.error_occurred && r.iterations > 0 && r.run_type == Run::RT_Iteration)
+                tempos_[r.run_name.function_name].push_back(r.GetAdjustedRealTime());
+    }
+
+    void Finalize() override
+    {
+        ConsoleReporter::Finalize();
+        for (const ParDeRazao &par : pares_) {
+            const auto medido = tempos_.find(par.medido), referencia = tempos_.find(par.referencia);
+            if (medido == tempos_.end() || referencia == tempos_.end())
+                continue;
+            const std::size_t n = std::min(medido->second.size(), referencia->second.size());
+            std::printf("\n%s against %s, each repetition (goal: at most %.2fx):\n", par.medido.c_str(),
+                        par.referencia.c_str(), par.meta);
+            double maior = 0;
+            for (std::size_t i = 0; i < n; ++i) {
+                const double razao = medido->second[i] / referencia->second[i];
+                maior = std::max(maior, razao);
+                std::printf("  %zu: %8.1f / %8.1f  %5.2fx\n", i + 1, medido->second[i], referencia->second[i], razao);
+            }
+            std::printf("  highest %.2fx: the goal %s in every repetition\n", maior,
+                        maior <= par.meta ? "holds" : "does not hold");
+        }
+        std::fflush(stdout);
+    }
+
+private:
+    std::vector<ParDeRazao> pares_;
+    std::map<std::string, std::vector<double>> tempos_;
+};
+
+} // namespace bench
