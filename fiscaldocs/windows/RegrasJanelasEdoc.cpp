@@ -75,30 +75,6 @@ QList<QPair<QString, QString>> CamposEventoCCe(const QString &chave, const QStri
     return campos;
 }
 
-RetornoCCe LeRetornoTransmissaoCCe(const QString &resposta, const QString &delimitador)
-{
-    const QStringList f = resposta.split(delimitador);
-    RetornoCCe r;
-    r.situacao = f.value(0).trimmed();
-    if (r.situacao == QLatin1String("AUTORIZADA")) {
-        r.protocolo = f.value(1).trimmed();
-        r.texto = f.mid(2).join(delimitador).trimmed();
-    } else {
-        r.situacao = f.value(2).trimmed();
-        r.texto = f.mid(3).join(delimitador).trimmed();
-    }
-    return r;
-}
-
-RetornoCCe LeRetornoConsultaCCe(const QString &resposta, const QString &delimitador)
-{
-    const QStringList f = resposta.trimmed().split(delimitador);
-    RetornoCCe r;
-    r.texto = f.value(2).trimmed();
-    r.situacao = f.value(3).trimmed();
-    return r;
-}
-
 QString CorpoEmailCCe(const QString &email, const QString &chave)
 {
     const QList<QPair<QString, QString>> pares{

@@ -28,18 +28,6 @@ QString removeCaracteresEnter(const QString &texto);
 QList<QPair<QString, QString>> CamposEventoCCe(const QString &chave, const QString &dhEvento, const QString &orgao,
                                                int seqEvento, const QString &correcao, const QString &fuso);
 
-// A transmission's reply read by position ("T"): the first field is the
-// situation; AUTORIZADA: the protocol, then the text; otherwise the third
-// field is the situation (the authority's code, "573") and the rest the text.
-struct RetornoCCe {
-    QString situacao;
-    QString protocolo;
-    QString texto;
-};
-RetornoCCe LeRetornoTransmissaoCCe(const QString &resposta, const QString &delimitador);
-// A consultation's reply ("C"): the third field the reason, the fourth the situation.
-RetornoCCe LeRetornoConsultaCCe(const QString &resposta, const QString &delimitador);
-
 // The e-mail body of a correction letter: name=value lines, each value
 // encoded, empty ones left out (the client encodes the whole text again).
 QString CorpoEmailCCe(const QString &email, const QString &chave);

@@ -2,6 +2,7 @@
 #include "foundation/forms/U_Erro.h"
 
 #include "fiscaldocs/gateway/RotinasEdoc.h"
+#include "fiscaldocs/nfe/TipoNFe.h"
 #include "fiscaldocs/windows/RegrasJanelasEdoc.h"
 #include "foundation/ClientesServicosExternos.h"
 #include "foundation/ConsultaSQL.h"
@@ -70,6 +71,13 @@ const char *const SqlUltimoEmail = R"(UPDATE kavro_nfe.nota_fiscal_cce
  WHERE id_nota_fiscal_cce = :id)";
 
 const QString CamposConsulta = QStringLiteral("nprotenvio,chave,motivo,situacao,envemail,email,dtCancelamento,dtAutorizacao");
+
+// What the clerk reads when the gateway's answer to a letter proves nothing.
+QString TextoCartaIncerta(const QString &motivo)
+{
+    return QStringLiteral("O Manager e-Doc não disse se a CCe foi registrada (") + motivo
+           + QStringLiteral("). Ela pode ter sido registrada: consulte os eventos da NFe antes de enviar de novo. Nada foi gravado.");
+}
 constexpr int clBlack = 0x000000;
 constexpr int clGreen = 0x008000;
 
@@ -250,18 +258,29 @@ void TF_CartaCorrecaoEletronica::exibirLog(const QString &texto, int cor)
     Application::ProcessMessages();
 }
 
+CicloEdoc TF_CartaCorrecaoEletronica::ciclo()
+{
+    return CicloEdoc(cliente_, tipo_, [this](const QString &texto, int cor) { exibirLog(texto, cor); });
+}
+
 void TF_CartaCorrecaoEletronica::consultarNFeManagerEdoc()
 {
     setarParametrosCookie();
-    const QString resposta = cliente_.Get(QStringLiteral("/ManagerAPIWeb/nfe/consulta"),
-                                          {{QStringLiteral("limite"), QStringLiteral("1")},
-                                           {QStringLiteral("Campos"), CamposConsulta},
-                                           {QStringLiteral("Filtro"), QStringLiteral("chave=") + chave()}});
-    cliente_.validaException(resposta);
-    const RetornoCCe r = LeRetornoConsultaCCe(resposta.section(QStringLiteral("\r\n"), 0, 0), cliente_.delimitador());
-    cStat_ = r.situacao;
-    motivoConsulta_ = r.texto;
-    exibirLog(r.texto, clBlack);
+    // The note's own line, read once: only an authorised note's line of
+    // this key proves it (a page, an empty body, another key's line do not).
+    const LeituraEdoc l = ciclo()
+                              .consultaVarios({{QStringLiteral("limite"), QStringLiteral("1")},
+                                               {QStringLiteral("Campos"), CamposConsulta},
+                                               {QStringLiteral("Filtro"), QStringLiteral("chave=") + chave()}},
+                                              {PedidoDaNota(chave())})
+                              .value(0);
+    const bool autorizada = l.eh(ClasseResposta::Aceito) && l.retorno.situacao == QLatin1String("A");
+    cStat_ = autorizada ? QStringLiteral("AUTORIZADA") : l.retorno.situacao;
+    motivoConsulta_ = l.eh(ClasseResposta::Aceito) ? l.retorno.descricaoRetorno.trimmed() : QString();
+    if (motivoConsulta_.isEmpty() && !autorizada)
+        motivoConsulta_ = QStringLiteral("A NFe de chave %1 não está autorizada no Gerenciador eDoc.").arg(chave())
+                          + (l.motivo.isEmpty() ? QString() : QStringLiteral(" (") + l.motivo + u')');
+    exibirLog(motivoConsulta_, clBlack);
 }
 
 void TF_CartaCorrecaoEletronica::enviarCCE(QObject *)
@@ -291,34 +310,36 @@ void TF_CartaCorrecaoEletronica::enviarCCE(QObject *)
         // The red line always tells why: a gateway that holds no such NF-e
         // answers no reason.
         if (cStat_ != QLatin1String("AUTORIZADA"))
-            throw Exception(!motivoConsulta_.trimmed().isEmpty()
-                                ? motivoConsulta_
-                                : QStringLiteral("A NFe de chave %1 não está autorizada no Gerenciador eDoc.").arg(chave()));
+            throw Exception(motivoConsulta_);
 
-        RetornoCCe retorno;
-        try {
-            setarParametrosCookie();
-            const QString correcao = ::removeCaracteresEnter(detalhe_->MemoCorrecao->Text()).trimmed();
-            const QString dhEvento = RetornaDataHoraServidor().toQDateTime().toString(QStringLiteral("yyyy-MM-dd'T'HH:mm:ss"));
-            const QString resposta = cliente_.PostCampos(
-                QStringLiteral("/ManagerAPIWeb/nfe/envia"),
-                CamposEventoCCe(chave(), dhEvento, Q_NFe->FieldByName(QStringLiteral("codigo_orgao_sefaz")).AsString(), idEvento_,
-                                correcao, Q_NFe->FieldByName(QStringLiteral("fuso_horario")).AsString()));
-            cliente_.validaException(resposta);
-            retorno = LeRetornoTransmissaoCCe(resposta, cliente_.delimitador());
-            cStat_ = retorno.situacao;
-            if (cStat_ == QLatin1String("AUTORIZADA")) {
-                protocolo_ = retorno.protocolo;
-                exibirLog(retorno.texto, clBlack);
-            } else {
-                exibirLog(retorno.texto, clRed);
-            }
-        } catch (const Abort &) {
-            throw;
-        } catch (const Exception &e) {
+        // The letter as an event of the note, read once; it never moves
+        // the note's situation, and it is recorded only when accepted.
+        LeituraEdoc retorno;
+        setarParametrosCookie();
+        const QString correcao = ::removeCaracteresEnter(detalhe_->MemoCorrecao->Text()).trimmed();
+        const QString dhEvento = RetornaDataHoraServidor().toQDateTime().toString(QStringLiteral("yyyy-MM-dd'T'HH:mm:ss"));
+        retorno = ciclo()
+                      .eventoDoDocumento(static_cast<int>(idNota_), QStringLiteral("NFe ") + Q_NFe->FieldByName(QStringLiteral("numero_documento")).AsString(),
+                                         PedidoDaNota(chave()), QStringLiteral("envia"),
+                                         CamposEventoCCe(chave(), dhEvento, Q_NFe->FieldByName(QStringLiteral("codigo_orgao_sefaz")).AsString(),
+                                                         idEvento_, correcao, Q_NFe->FieldByName(QStringLiteral("fuso_horario")).AsString()),
+                                         QString())
+                      .leitura;
+        if (retorno.eh(ClasseResposta::Aceito)) {
+            cStat_ = QStringLiteral("AUTORIZADA");
+            protocolo_ = retorno.retorno.protocolo;
+            exibirLog(retorno.retorno.descricaoRetorno, clBlack);
+        } else if (retorno.respostaDeErro || retorno.eh(ClasseResposta::Pendente) || retorno.eh(ClasseResposta::Desconhecido)) {
+            // The gateway's own error, or a reply that proves nothing (the
+            // letter may stand at the authority): nothing recorded.
+            const QString texto = retorno.respostaDeErro ? retorno.motivo : TextoCartaIncerta(retorno.motivo);
+            exibirLog(texto, clRed);
             detalhe_->habilitarControles(true);
-            Dialogs::MessageDlg(QStringLiteral("Problemas ao enviar CCe!\r") + TraduzErro(e, this).Texto, MsgDlgType::Error, mbOK);
+            Dialogs::MessageDlg(QStringLiteral("Problemas ao enviar CCe!\r") + texto, MsgDlgType::Error, mbOK);
             return;
+        } else {
+            cStat_ = retorno.retorno.codigoRetorno;
+            exibirLog(retorno.retorno.descricaoRetorno.isEmpty() ? retorno.motivo : retorno.retorno.descricaoRetorno, clRed);
         }
 
         // A duplicate event: the next attempt takes the next number.

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "fiscaldocs/gateway/ClienteEdoc.h"
+#include "fiscaldocs/nfe/TipoNFe.h"
 #include "foundation/U_eDoc.h"
 #include "foundation/forms/U_DetailGrid.h"
 #include "foundation/forms/U_EntryGrid.h"
@@ -70,11 +71,15 @@ public:
 
 private:
     void setarParametrosCookie();
+    // The lifecycle over the window's client and the NF-e kind, its lines
+    // in "Progresso da Operação".
+    CicloEdoc ciclo();
     void consultarNFeManagerEdoc();
     void reabreLista(const Variant &localiza);
     QString chave() const;
 
     ClienteEdoc cliente_{QStringLiteral("Carta de Correção Eletrônica ")};
+    TipoNFe tipo_;
     TF_CartaCorrecaoEletronicaDetalhe *detalhe_ = nullptr;
     int idEvento_ = 1;
     double idNota_ = 0;

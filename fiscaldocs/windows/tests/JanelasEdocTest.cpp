@@ -591,7 +591,7 @@ TEST_F(CartaCorrecaoTest, DemoNoteTakesALetterAndAnEmptyTextNeverReachesTheGatew
     envia(u"Endereço de entrega: Rua das Flores, 100"_qs);
     EXPECT_NE(lista->getcStat(), "AUTORIZADA");
     EXPECT_EQ(lista->detalhe()->RichProgresso->Lines().last(),
-              u"A NFe de chave "_qs + chave + u" não está autorizada no Gerenciador eDoc."_qs);
+              u"A NFe de chave "_qs + chave + u" não está autorizada no Gerenciador eDoc. (resposta vazia do Manager e-Doc)"_qs);
     EXPECT_TRUE(Pedidos(gateway, "/nfe/envia").isEmpty());
 
     gateway.guardaDocumentoAutorizado(u"nfe"_qs, chave);
@@ -653,6 +653,73 @@ TEST_F(CartaCorrecaoTest, PreviewDownloadsThePdfAndTheGatewayPrintsOnItsDefault)
     EXPECT_EQ(mensagens.last(), "Documento impresso na impressora padrão!");
     impressao->Free();
     testsupport::execAdmin("DELETE FROM kavro.usuario_preferencias WHERE id_usuario_preferencias = 842001");
+}
+
+// The NF-e's correction letter as rows of the lifecycle's one table
+// (fiscaldocs/gateway/tests/TabelaCicloEdoc.h), through the window: the
+// "document" of a cell is the letter (A recorded with the gateway's
+// protocol, D refused or never sent, P nothing recorded and the clerk told
+// it may stand); the note stays authorised whatever the reply.
+class CenarioCarta : public ciclo_edoc::CenarioCiclo
+{
+public:
+    CenarioCarta(TF_CartaCorrecaoEletronica &lista, QStringList &mensagens, std::function<QString(const QString &)> valor)
+        : lista_(lista), mensagens_(mensagens), valor_(std::move(valor))
+    {
+    }
+    QString nome() const override { return u"CCe da NFe"_qs; }
+    QString pasta() const override { return u"nfe"_qs; }
+    bool tem(ciclo_edoc::Acao acao) const override { return acao == ciclo_edoc::Acao::CartaCorrecao; }
+    int prepara(ciclo_edoc::Acao, ciclo_edoc::Guardado, StandInGateway &gateway) override
+    {
+        gateway_ = &gateway;
+        return ++celula_;
+    }
+    QString chave(int) override { return Chave842001; }
+    void executa(ciclo_edoc::Acao, int id) override
+    {
+        mensagens_.clear();
+        lista_.detalhe()->limparFormulario();
+        lista_.detalhe()->MemoCorrecao->setPlainText(u"Peso bruto correto: 1.250 kg (celula %1)"_qs.arg(id));
+        lista_.enviarCCE();
+        sequencia_ = 0;
+        for (const StandInRequest &r : Pedidos(*gateway_, "/nfe/envia"))
+            sequencia_ = Formulario(r.body).value(u"SeqEvento"_qs).toInt();
+    }
+    QString situacao(int id) override
+    {
+        if (const QString nota = valor_(u"SELECT situacao FROM kavro_nfe.nota_fiscal WHERE id_nota_fiscal = 842001"_qs); nota != u"A"_qs)
+            return u"nota "_qs + nota;
+        const QString gravada = valor_(u"SELECT string_agg(numero_protocolo, ',') FROM kavro_nfe.nota_fiscal_cce"
+                                       " WHERE id_nota_fiscal = 842001 AND texto_correcao LIKE '%%(celula %1)'"_qs.arg(id));
+        const QString caixa = mensagens_.join(u" / "_qs);
+        if (!gravada.isEmpty())
+            return gravada == protocolo() && lista_.getcStat() == u"AUTORIZADA"_qs ? u"A"_qs : u"gravada "_qs + gravada;
+        if (caixa.startsWith(u"Problemas ao enviar CCe!\rO Manager e-Doc não disse se a CCe foi registrada ("_qs))
+            return u"P"_qs;
+        if (caixa.startsWith(u"Problemas ao enviar CCe!\r"_qs) || caixa.startsWith(u"Ocorreu um erro durante a transmissão da CCe."_qs))
+            return u"D"_qs;
+        return u"caixa: "_qs + caixa;
+    }
+    QString noGateway(int, const StandInGateway &) override { return protocolo().isEmpty() ? QString() : u"A"_qs; }
+
+private:
+    QString protocolo() const { return sequencia_ == 0 ? QString() : gateway_->protocoloDaCarta(Chave842001, sequencia_); }
+
+    TF_CartaCorrecaoEletronica &lista_;
+    QStringList &mensagens_;
+    std::function<QString(const QString &)> valor_;
+    StandInGateway *gateway_ = nullptr;
+    int celula_ = 0;
+    int sequencia_ = 0;
+};
+
+TEST_F(CartaCorrecaoTest, LettersInTheLifecyclesTable)
+{
+    ASSERT_TRUE(lista->abre(842001));
+    CenarioCarta cenario(*lista, mensagens, [this](const QString &sql) { return valor(sql); });
+    for (const ciclo_edoc::CasoCiclo &caso : ciclo_edoc::CasosComuns())
+        ciclo_edoc::ConfereCaso(cenario, gateway, caso);
 }
 
 } // namespace

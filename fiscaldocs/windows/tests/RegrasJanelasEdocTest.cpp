@@ -49,20 +49,6 @@ TEST(CorrecaoCCe, EventFieldsAreEncodedAndDecodeBack)
     EXPECT_EQ(lidos.last().second, campos.last().second);
 }
 
-TEST(CorrecaoCCe, RepliesByPosition)
-{
-    const RetornoCCe a = LeRetornoTransmissaoCCe(u"AUTORIZADA|135260000099123|Evento registrado e vinculado a NF-e"_qs, u"|"_qs);
-    EXPECT_EQ(a.situacao, "AUTORIZADA");
-    EXPECT_EQ(a.protocolo, "135260000099123");
-    EXPECT_EQ(a.texto, "Evento registrado e vinculado a NF-e");
-    const RetornoCCe r = LeRetornoTransmissaoCCe(u"REJEITADA|x|573|Rejeicao: Duplicidade de Evento"_qs, u"|"_qs);
-    EXPECT_EQ(r.situacao, "573");
-    EXPECT_EQ(r.texto, "Rejeicao: Duplicidade de Evento");
-    const RetornoCCe c = LeRetornoConsultaCCe(u"1352600|3526...|Autorizado o uso da NF-e|AUTORIZADA|1|x@y"_qs, u"|"_qs);
-    EXPECT_EQ(c.texto, "Autorizado o uso da NF-e");
-    EXPECT_EQ(c.situacao, "AUTORIZADA");
-}
-
 TEST(EventosNFe, EveryLineThatCarriesAnEventIsRead)
 {
     const QString e1 = u"101|2023-07-14T10:22:05-03:00|Autorizacao|135230000000001|AUTORIZADA|Autorizado o uso|<![CDATA[<a>1</a>]]>"_qs;
