@@ -458,7 +458,8 @@ public:
     // rejection scripted for the series.
     StandInReply inutiliza(const QString &tipo, const QMap<QString, QString> &f)
     {
-        for (const char *campo : {"grupo", "cnpj", "ano", "serie", "nfini", "nffin", "justificativa"})
+        // The group travels in the cookie too: the till's NF-e names none in the form.
+        for (const char *campo : {"cnpj", "ano", "serie", "nfini", "nffin", "justificativa"})
             if (f.value(QLatin1String(campo)).isEmpty())
                 return Excecao(QStringLiteral("EspdManInutilizacaoException"), QStringLiteral("Campo não informado: ") + QLatin1String(campo));
         const QString serie = f.value(QStringLiteral("serie"));

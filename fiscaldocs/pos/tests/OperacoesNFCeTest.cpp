@@ -1044,27 +1044,27 @@ TEST_F(OperacoesNFCeTeste, OsTiposDoCupomNaTabelaDoCiclo)
             ConfereCaso(cenario, g, caso);
         }
     }
-    // The till's disabling (an NFC-e range): the caller reads the
-    // gateway's answer, or an error when the reply tells nothing.
-    for (const CasoCiclo &caso : CasosComuns()) {
-        StandInGateway g{{Grupo, Usuario, Senha}};
-        const std::unique_ptr<TOperacoesNFCe> op = operacoesNoGateway(g);
-        int numero = 0;
-        CenarioFaixa cenario(u"Inutilização NFCe"_qs, u"nfce"_qs, u"7"_qs,
-                             {[&numero](int n) { numero = n; },
-                              [&] {
-                                  try {
-                                      const TRetornoManager r = op->InutilizarNFCe(u"7"_qs, QString::number(numero), QString::number(numero),
-                                                                                   u"Falha na emissao"_qs, false, TTipoEnvioNFCe::teNFCE);
-                                      return r.codigoRetorno == u"102"_qs ? u"I"_qs : u"D"_qs;
-                                  } catch (const Exception &e) {
-                                      return e.message().startsWith(TextoInutilizacaoIncerta(QString()).section(u'(', 0, 0))
-                                                 ? u"P"_qs
-                                                 : u"erro: "_qs + e.message();
-                                  }
-                              },
-                              {}});
-        ConfereCaso(cenario, g, caso);
+    // The till's disabling (an NFC-e or an NF-e range): the caller reads
+    // the gateway's answer, or an error when the reply tells nothing.
+    for (const TTipoEnvioNFCe tipo : {TTipoEnvioNFCe::teNFCE, TTipoEnvioNFCe::TeNFE}) {
+        for (const CasoCiclo &caso : CasosComuns()) {
+            StandInGateway g{{Grupo, Usuario, Senha}};
+            const std::unique_ptr<TOperacoesNFCe> op = operacoesNoGateway(g);
+            int numero = 0;
+            const auto inutiliza = [&]() -> QString {
+                try {
+                    const TRetornoManager r = op->InutilizarNFCe(u"7"_qs, QString::number(numero), QString::number(numero),
+                                                                 u"Falha na emissao"_qs, false, tipo);
+                    return r.codigoRetorno == u"102"_qs ? u"I"_qs : u"D"_qs;
+                } catch (const Exception &e) {
+                    return e.message().startsWith(TextoInutilizacaoIncerta(QString()).section(u'(', 0, 0)) ? u"P"_qs
+                                                                                                            : u"erro: "_qs + e.message();
+                }
+            };
+            CenarioFaixa cenario(u"Inutilização "_qs + EspecieNFCe(tipo), PastaNFCe(tipo), u"7"_qs,
+                                 {[&numero](int n) { numero = n; }, inutiliza, {}});
+            ConfereCaso(cenario, g, caso);
+        }
     }
 }
 
