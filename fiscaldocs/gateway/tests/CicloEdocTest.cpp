@@ -146,6 +146,9 @@ public:
                                      {u"NomeCondutor"_qs, u"João da Silva"_qs}, {u"CPFCondutor"_qs, u"12345678909"_qs}},
                                     QString());
             break;
+        case Acao::Inutilizacao:
+        case Acao::CartaCorrecao:
+            break;
         }
     }
 
@@ -196,6 +199,33 @@ TEST_F(CicloEdocTeste, CancelamentoIncertoGuardaOMotivoDoFuncionarioAteOFim)
     EXPECT_EQ(nfe.situacao(id), u"C");
     EXPECT_EQ(nfe.tipo.gravados.value(id).protocoloCancelamento.size(), 15);
     EXPECT_EQ(nfe.tipo.cancelamentos.value(id).justificativa, u"Nota emitida com o preço errado");
+}
+
+// A range the gateway disabled whose record fails is no success either:
+// the clerk reads the gateway's protocol, so the record can be written by
+// hand. A refusal never reaches the record.
+TEST_F(CicloEdocTeste, FaixaInutilizadaQueNaoSeGravaDizOProtocolo)
+{
+    QList<QPair<QString, QString>> campos{{u"Grupo"_qs, u"grupo-ciclo"_qs}, {u"CNPJ"_qs, Cnpj},         {u"Ano"_qs, u"26"_qs},
+                                                {u"Serie"_qs, u"3"_qs},          {u"NFIni"_qs, u"40"_qs},     {u"NFFin"_qs, u"41"_qs},
+                                                {u"Justificativa"_qs, u"Numeros saltados na emissao"_qs}};
+    QStringList log;
+    const auto registra = [&log](const QString &texto, int) { log << texto; };
+    const DesfechoInutilizacao d = InutilizaFaixa(
+        cliente, u"nfe"_qs, campos, [](const LeituraEdoc &) { throw Exception(u"sem espaço na tabela"_qs); }, registra);
+    const QString protocolo = gateway.protocoloDaFaixa(u"nfe"_qs, u"3"_qs, u"40"_qs, u"41"_qs);
+    ASSERT_FALSE(protocolo.isEmpty());
+    EXPECT_TRUE(d.eh(DesfechoInutilizacao::Fim::Incerta));
+    EXPECT_EQ(d.mensagem, u"A faixa foi inutilizada no Manager e-Doc (protocolo "_qs + protocolo + u"), mas não foi gravada: sem espaço na tabela"_qs);
+    EXPECT_EQ(log, QStringList{d.mensagem});
+
+    gateway.recusaInutilizacao(u"4"_qs);
+    campos[3].second = u"4"_qs;
+    bool gravou = false;
+    const DesfechoInutilizacao r = InutilizaFaixa(cliente, u"nfe"_qs, campos, [&gravou](const LeituraEdoc &) { gravou = true; }, registra);
+    EXPECT_TRUE(r.eh(DesfechoInutilizacao::Fim::Recusada));
+    EXPECT_FALSE(gravou);
+    EXPECT_EQ(log.size(), 1);
 }
 
 } // namespace

@@ -180,4 +180,41 @@ TEST(RegrasDeEstado, SoOAceitoAvancaSoORecusadoVoltaSoONaoMantidoReabre)
             << int(c.operacao) << ' ' << NomeDaClasse(c.classe).toStdString();
 }
 
+// After a cancelling event, its consult read: which reading ends it, and
+// the situation that gives (from A).
+TEST(RegrasDeEstado, OFimDeUmEventoPelaSuaConsulta)
+{
+    using C = ClasseResposta;
+    const auto leitura = [](C classe, const char *situacao = "") {
+        LeituraEdoc l;
+        l.classe = classe;
+        l.retorno.situacao = QString::fromLatin1(situacao);
+        l.retorno.protocolo = u"135260000000001"_qs;
+        return l;
+    };
+    const struct {
+        const char *nome;
+        LeituraEdoc evento, consulta;
+        const char *fim;
+    } casos[] = {
+        {"aceito", leitura(C::Aceito), leitura(C::Desconhecido), "C"},
+        {"sem resposta, consulta cancelada", leitura(C::Desconhecido), leitura(C::Aceito, "C"), "C"},
+        {"recusado, consulta autorizada", leitura(C::Recusado), leitura(C::Aceito, "A"), "A"},
+        {"não mantido, consulta não mantido", leitura(C::NaoMantido), leitura(C::NaoMantido), "A"},
+        {"recusado, consulta cancelada", leitura(C::Recusado), leitura(C::Aceito, "C"), "C"},
+        {"recusado, consulta sem resposta", leitura(C::Recusado), leitura(C::Desconhecido), "P"},
+        {"recusado, consulta pendente", leitura(C::Recusado), leitura(C::Pendente), "P"},
+        {"sem resposta, consulta autorizada", leitura(C::Desconhecido), leitura(C::Aceito, "A"), "P"},
+        {"pendente, consulta autorizada", leitura(C::Pendente), leitura(C::Aceito, "A"), "P"},
+    };
+    for (const auto &c : casos) {
+        SCOPED_TRACE(c.nome);
+        const DecisaoEvento d = DecideEvento(OperacaoEdoc::Cancelamento, c.evento, c.consulta, u"C"_qs);
+        EXPECT_EQ(SituacaoApos(d.operacao, d.leitura.classe, d.leitura.retorno.situacao, u"A"_qs).toStdString(), c.fim);
+        if (c.evento.eh(C::Aceito)) {
+            EXPECT_EQ(d.leitura.retorno.protocoloCancelamento, u"135260000000001"_qs);
+        }
+    }
+}
+
 } // namespace

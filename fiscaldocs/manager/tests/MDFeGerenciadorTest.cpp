@@ -453,6 +453,8 @@ public:
                 break;
             case Acao::Consulta:
             case Acao::Descarte:
+            case Acao::Inutilizacao:
+            case Acao::CartaCorrecao:
                 break;
             }
         });

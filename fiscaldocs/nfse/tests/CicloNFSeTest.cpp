@@ -92,6 +92,8 @@ END$$)"_qs.arg(id)
             break;
         case Acao::Encerramento:
         case Acao::Condutor:
+        case Acao::Inutilizacao:
+        case Acao::CartaCorrecao:
             break;
         }
     }
