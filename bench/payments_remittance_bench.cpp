@@ -3,11 +3,13 @@
 // the same item query alone, on one connection in the same run.
 //
 //     scripts/pg.sh start && eval "$(scripts/pg.sh env)"
-//     build/bench/bench_payments_remittance --benchmark_min_time=2
+//     build/bench/bench_payments_remittance --benchmark_min_time=2 --benchmark_repetitions=3
+//     build/bench/bench_payments_remittance --size=100000 --benchmark_repetitions=3
 //
 // The batch lives in a database of its own made from the template (dropped
 // and made again at each run). Goal: the whole export within twice the bare
-// fetch.
+// fetch; the run ends with each repetition's ratio. At 100,000 items the
+// batch goes in three lotes (49,999 items of segments A and B fill one).
 
 #include "host/PaymentWindowSql.h"
 #include "payments/remittance/ExportacaoRemessa.h"
@@ -125,5 +127,5 @@ int main(int argc, char **argv)
 {
     Itens = bench::Tamanho(argc, argv, Itens);
     QCoreApplication app(argc, argv);
-    return bench::Executa(argc, argv);
+    return bench::ExecutaComRazaoDeCadaRepeticao(argc, argv, "BM_ConsultaItens");
 }

@@ -4,6 +4,7 @@
 #include "platform/types/AccentFolding.h"
 #include "platform/types/Exception.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace Cnab240 {
@@ -90,6 +91,68 @@ QStringList GeradorCnab240::validaItem(const RegistroDados &item, const Registro
     return achados;
 }
 
+std::vector<GeradorCnab240::LoteEscrito> GeradorCnab240::lotesEscritos(FonteItensRemessa &itens) const
+{
+    static const int maiorNumeroRegistro = MaiorNumero(Cnab240::SegmentoA, "NUMERO_REGISTRO");
+    static const int maiorRegistrosLote = MaiorNumero(Cnab240::TrailerLote, "QUANTIDADE_REGISTROS");
+    std::vector<LoteEscrito> escritos;
+    for (const LoteRemessa &lote : itens.lotes()) {
+        LoteEscrito parte{lote, {}, 2};
+        int numero = 0;
+        for (RegistroDados &item : itens.itensDoLote(lote)) {
+            const int registros = int(segmentos(lote.modalidadePagamento, item).size());
+            const int numeros = numeraPorItem() ? std::min(registros, 1) : registros;
+            if (!parte.itens.empty()
+                && (numero + numeros > maiorNumeroRegistro || parte.registros + registros > maiorRegistrosLote)) {
+                escritos.push_back(std::move(parte));
+                parte = LoteEscrito{lote, {}, 2};
+                numero = 0;
+            }
+            numero += numeros;
+            parte.registros += registros;
+            parte.itens.push_back(std::move(item));
+        }
+        escritos.push_back(std::move(parte));
+    }
+    for (std::size_t i = 0; i < escritos.size(); ++i) {
+        escritos[i].lote.numeroLote = int(i) + 1;
+        escritos[i].lote.qtdeLotes = int(escritos.size());
+    }
+    return escritos;
+}
+
+// The file's lote numbers stop short of 9999, the file trailer's; its
+// trailer counts every record in six positions.
+int GeradorCnab240::capacidadeItens(FonteItensRemessa &itens) const
+{
+    static const int maiorLote = MaiorNumero(Cnab240::HeaderLote, "LOTE") - 1;
+    static const int maiorRegistrosArquivo = MaiorNumero(Cnab240::TrailerArquivo, "QUANTIDADE_REGISTROS");
+    const std::vector<LoteEscrito> lotes = lotesEscritos(itens);
+    int capacidade = 0;
+    int registros = 2; // file header and trailer
+    for (std::size_t i = 0; i < lotes.size(); ++i) {
+        const LoteEscrito &lote = lotes[i];
+        if (int(i) + 1 > maiorLote)
+            return capacidade;
+        if (registros + lote.registros <= maiorRegistrosArquivo) {
+            registros += lote.registros;
+            capacidade += int(lote.itens.size());
+            continue;
+        }
+        // The items of this lote that still fit, behind its header and trailer.
+        registros += 2;
+        for (const RegistroDados &item : lote.itens) {
+            registros += int(segmentos(lote.lote.modalidadePagamento, item).size());
+            if (registros > maiorRegistrosArquivo)
+                break;
+            ++capacidade;
+        }
+        return capacidade;
+    }
+    // All fit, and so do the items no lote takes (a finding of their own).
+    return int(itens.itens().size());
+}
+
 void GeradorCnab240::escreve(const DadosRemessa &dados, const SaidaLinha &saida, ContadoresRemessa &cont) const
 {
     ContextoRegistro c;
@@ -105,20 +168,21 @@ void GeradorCnab240::escreve(const DadosRemessa &dados, const SaidaLinha &saida,
             ++cont.QtdeRegistrosControle;
     };
 
-    const std::vector<LoteRemessa> lotes = dados.itens.lotes();
+    const std::vector<LoteEscrito> lotes = lotesEscritos(dados.itens);
     if (lotes.empty())
         throw Exception(u"Nenhum pagamento do lote pode ser gravado no arquivo!"_qs);
-    for (const LoteRemessa &lote : lotes) {
+    for (const LoteEscrito &escrito : lotes) {
+        const LoteRemessa &lote = escrito.lote;
         c.lote = &lote;
         c.item = nullptr;
         c.ajuste = nullptr;
-        if (&lote == &lotes.front())
+        if (&escrito == &lotes.front())
             grava(headerArquivo(c), true);
         grava(headerLote(c), true);
         c.registrosLote = 1;
         c.sequenciaLote = 0;
         c.somaLote = c.somaEncargosLote = c.somaDescontosLote = Currency();
-        for (const RegistroDados &item : dados.itens.itensDoLote(lote)) {
+        for (const RegistroDados &item : escrito.itens) {
             c.item = &item;
             const AjusteTitulo aj = ajuste(item, dataPagamento, dados.agora);
             c.ajuste = &aj;

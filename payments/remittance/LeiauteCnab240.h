@@ -360,7 +360,19 @@ class GeradorCnab240 : public LeiauteRemessa
 {
 public:
     QStringList validaItem(const RegistroDados &item, const RegistroDados &parametro) const final;
+    int capacidadeItens(FonteItensRemessa &itens) const final;
     void escreve(const DadosRemessa &dados, const SaidaLinha &saida, ContadoresRemessa &contadores) const override;
+
+    // A lote as the file carries it: a lote of the batch (one service type
+    // and payment form) whole, or the part of it its record numbers (five
+    // positions, 99,999 a lote) can hold; the next part is a lote of its own
+    // with the same header. The lotes are numbered in the file's order.
+    struct LoteEscrito {
+        LoteRemessa lote;
+        std::vector<RegistroDados> itens;
+        int registros = 0; // its header, detail records and trailer
+    };
+    std::vector<LoteEscrito> lotesEscritos(FonteItensRemessa &itens) const;
 
 protected:
     // A record of the file: its text, written from the context.

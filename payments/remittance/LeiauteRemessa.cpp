@@ -13,10 +13,26 @@
 #include "payments/remittance/U_GeraPagamentoEletronicoSafra.h"
 #include "payments/remittance/U_GeraPagamentoEletronicoUnibanco.h"
 #include "platform/types/CheckDigit.h"
+#include "platform/types/Exception.h"
 #include "platform/types/Format.h"
+
+#include <algorithm>
+#include <limits>
 #include "payments/remittance/U_GeraPagamentoEletronicoSantander.h"
 
 LeiauteRemessa::~LeiauteRemessa() = default;
+
+int MaiorNumero(const RecordLayout &registro, std::string_view campo)
+{
+    const RecordField *f = registro.find(campo);
+    if (!f)
+        throw Exception(u"O registro %1 não tem o campo %2."_qs.arg(QString::fromUtf8(registro.name.data(), int(registro.name.size())),
+                                                                     QString::fromUtf8(campo.data(), int(campo.size()))));
+    qint64 maior = 1;
+    for (int i = 0; i < f->length && maior <= std::numeric_limits<int>::max(); ++i)
+        maior *= 10;
+    return int(std::min<qint64>(maior - 1, std::numeric_limits<int>::max()));
+}
 
 QString LeiauteRemessa::extensao() const
 {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "payments/remittance/RemessaDados.h"
+#include "platform/types/FixedRecord.h"
 
 #include <QString>
 #include <QStringList>
@@ -62,10 +63,19 @@ public:
     // The total the written file must add up to (zero for the layouts whose
     // check compares no amounts).
     virtual Currency valorTotalPagamento(const std::vector<RegistroDados> &itens) const = 0;
+    // How many of the batch's items, taken in the order the file writes them,
+    // one file of this layout can number (the batch's size when they all
+    // fit): the widths of its record numbers, counts and lote numbers bound
+    // it. The run refuses a larger batch before anything is written or logged.
+    virtual int capacidadeItens(FonteItensRemessa &itens) const = 0;
     // Writes every record, in order, through `saida`, feeding the counters.
     // Throws Exception when a record cannot be written.
     virtual void escreve(const DadosRemessa &dados, const SaidaLinha &saida, ContadoresRemessa &contadores) const = 0;
 };
+
+// The largest number a numeric field of a record table holds (999,999 for six
+// positions).
+int MaiorNumero(const RecordLayout &registro, std::string_view campo);
 
 // The finding for an amount that a numeric field of `digitos` positions (in
 // cents) cannot hold, negative or too long; empty when it fits. `campo` names

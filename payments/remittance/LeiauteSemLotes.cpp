@@ -1,8 +1,15 @@
 #include "payments/remittance/LeiauteSemLotes.h"
 
+#include <algorithm>
+
 QStringList GeradorSemLotes::validaValores(const RegistroDados &item, DateTime dataPagamento, DateTime hoje) const
 {
     return valoresDoItem(item, ajuste(item, dataPagamento, hoje));
+}
+
+int GeradorSemLotes::capacidadeItens(FonteItensRemessa &itens) const
+{
+    return int(std::min<std::size_t>(maximoItens(), itens.itens().size()));
 }
 
 AjusteTitulo GeradorSemLotes::ajuste(const RegistroDados &item, DateTime dataPagamento, DateTime hoje) const

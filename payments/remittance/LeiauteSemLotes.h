@@ -13,8 +13,12 @@ class GeradorSemLotes : public LeiauteRemessa
 public:
     bool geraArquivoSemItens() const final { return false; }
     QStringList validaValores(const RegistroDados &item, DateTime dataPagamento, DateTime hoje) const final;
+    int capacidadeItens(FonteItensRemessa &itens) const final;
 
 protected:
+    // The most items one file numbers: header, details and trailer share one
+    // sequence whose width the layout's table gives.
+    virtual int maximoItens() const = 0;
     // The item's charges and discounts (rule A unless the layout departs).
     virtual AjusteTitulo ajuste(const RegistroDados &item, DateTime dataPagamento, DateTime hoje) const;
     // The findings on the amounts the item's record would carry.

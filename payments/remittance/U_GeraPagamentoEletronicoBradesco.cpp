@@ -5,6 +5,8 @@
 #include "platform/types/AccentFolding.h"
 #include "platform/types/FixedRecord.h"
 
+#include <algorithm>
+
 namespace {
 
 namespace PagFor {
@@ -274,6 +276,13 @@ public:
     Currency valorTotalPagamento(const std::vector<RegistroDados> &itens) const override
     {
         return itens.empty() ? Currency() : itens.front().valor(u"VALOR_TOTAL"_qs);
+    }
+
+    // The header is record 1 and the trailer follows the last item, all
+    // numbered in six positions; the trailer counts them in six more.
+    int maximoItens() const override
+    {
+        return std::min(MaiorNumero(PagFor::Trailer, "SEQUENCIAL"), MaiorNumero(PagFor::Trailer, "QTDE_REGISTROS")) - 2;
     }
 
     void escreve(const DadosRemessa &d, const SaidaLinha &saida, ContadoresRemessa &cont) const override

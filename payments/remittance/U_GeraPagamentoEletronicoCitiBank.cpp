@@ -4,6 +4,8 @@
 #include "payments/remittance/LeiauteSemLotes.h"
 #include "platform/types/FixedRecord.h"
 
+#include <algorithm>
+
 namespace {
 
 namespace CitiBank {
@@ -108,6 +110,13 @@ public:
     }
 
     Currency valorTotalPagamento(const std::vector<RegistroDados> &) const override { return {}; }
+
+    // The first payment record is number 2, in eight positions.
+    int maximoItens() const override
+    {
+        return std::min(MaiorNumero(CitiBank::Pagamento, "SEQUENCIA_PAGAMENTO") - 1,
+                        MaiorNumero(CitiBank::Trailer, "QTDE_PAGAMENTOS"));
+    }
 
     // The payment records carry the nominal values; the trailer and the file
     // check add up those same amounts, so records and trailer always agree.

@@ -4,6 +4,8 @@
 #include "payments/remittance/LeiauteSemLotes.h"
 #include "platform/types/FixedRecord.h"
 
+#include <algorithm>
+
 namespace {
 
 namespace Safra {
@@ -208,6 +210,10 @@ public:
     {
         return itens.empty() ? Currency() : itens.front().valor(u"VALOR_TOTAL"_qs);
     }
+
+    // The header is record 1 and the trailer follows the last item, all
+    // numbered in six positions.
+    int maximoItens() const override { return MaiorNumero(Safra::Trailer, "SEQUENCIAL") - 2; }
 
     void escreve(const DadosRemessa &d, const SaidaLinha &saida, ContadoresRemessa &cont) const override
     {

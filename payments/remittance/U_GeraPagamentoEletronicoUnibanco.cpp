@@ -10,6 +10,8 @@
 
 #include <cmath>
 
+#include <algorithm>
+
 namespace {
 
 namespace Unibanco {
@@ -476,6 +478,13 @@ public:
     }
 
     Currency valorTotalPagamento(const std::vector<RegistroDados> &) const override { return {}; }
+
+    // The header is record 1 and the trailer follows the last item, all
+    // numbered in six positions; the trailer counts the payments in six.
+    int maximoItens() const override
+    {
+        return std::min(MaiorNumero(Unibanco::Trailer, "SEQUENCIAL") - 2, MaiorNumero(Unibanco::Trailer, "QTDE_PAGAMENTOS"));
+    }
 
     void escreve(const DadosRemessa &d, const SaidaLinha &saida, ContadoresRemessa &cont) const override
     {

@@ -298,6 +298,23 @@ void RecusaEnviadoPorOutro(const PedidoRemessa &p, const QString &sequencialPaga
     throw Abort();
 }
 
+// A batch with more items than one file of the layout can number is refused
+// before any finding is logged or any file written: cut, its file would be
+// refused by the bank or leave payments out.
+void RecusaAlemDaCapacidade(const PedidoRemessa &p, int quantidadeItens)
+{
+    const int capacidade = p.leiaute.capacidadeItens(p.itens);
+    if (quantidadeItens <= capacidade)
+        return;
+    p.tela.erro(u"O pagamento eletrônico %1 tem %2 itens, e um arquivo de remessa do leiaute %3 comporta no máximo %4 "
+                u"deles!"_qs.arg(p.pagamento.texto(u"SEQUENCIAL_PAGAMENTO"_qs))
+                    .arg(quantidadeItens)
+                    .arg(p.leiaute.nome())
+                    .arg(capacidade)
+                + Quebra + u"Divida os itens em mais de um pagamento eletrônico. Nenhum arquivo foi gravado."_qs);
+    throw Abort();
+}
+
 // The message of the failure being handled.
 QString MensagemDe(const std::exception_ptr &falha)
 {
@@ -372,6 +389,7 @@ ResultadoRemessa GeraPagamentoEletronico(const PedidoRemessa &p)
 {
     ResultadoRemessa r;
     const std::vector<RegistroDados> itens = p.itens.itens();
+    RecusaAlemDaCapacidade(p, int(itens.size()));
     r.contadores.ValorTotalPagamento = p.leiaute.valorTotalPagamento(itens);
 
     // Validation: every finding of every item, kept under the run's own key.

@@ -6,6 +6,7 @@
 #include "RemessaTeste.h"
 
 #include "payments/remittance/AjusteTitulo.h"
+#include "payments/remittance/LeiauteRemessa.h"
 #include "payments/remittance/CodigoBarrasRemessa.h"
 #include "payments/remittance/U_GeraPagamentoEletronicoBradescoCNAB240.h"
 #include "payments/remittance/U_GeraPagamentoEletronicoBrasil.h"
@@ -24,6 +25,7 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
 #include <utility>
 
 #include <sched.h>
@@ -804,6 +806,93 @@ TEST_F(RunItau, GareAndVehicleTaxAsLaidByHand)
     const QByteArray esperado = LeArquivo(QStringLiteral(VALTRINO_TEST_DATA "/itau_tributos.REM"));
     EXPECT_TRUE(obtido == esperado) << PrimeiraDiferenca(obtido, esperado).toStdString();
     EXPECT_EQ(leitor::Confere(obtido, leitor::Banco::Itau), QStringList());
+}
+
+// A batch larger than one lote's record numbers (five positions: 99,999 a
+// lote) goes in several lotes of the same service and form, each numbered
+// from 1, the lotes numbered in turn and counted in the file's trailer.
+TEST_F(RunItau, ABatchOfAHundredThousandItemsGoesInSeveralLotes)
+{
+    std::vector<RegistroDados> lote(100000, PixDez());
+    for (int i = 0; i < int(lote.size()); i += 25000)
+        lote[i].set(u"SEQUENCIAL_ITEM_PAGAMENTO"_qs, QString::number(i + 1));
+    for (RegistroDados &item : lote)
+        item.set(u"VALOR_TOTAL"_qs, u"1000000"_qs);
+    const ResultadoRemessa r = envia(std::move(lote));
+    ASSERT_TRUE(r.enviado) << r.falhas.join(u'\n').toStdString() << tela.mensagens.join(u'\n').toStdString();
+    const QByteArray arquivo = LeArquivo(r.arquivo);
+    EXPECT_EQ(leitor::Confere(arquivo, leitor::Banco::Itau), QStringList());
+    const QList<QByteArray> linhas = arquivo.split('\n');
+    QList<QByteArray> headersLote;
+    for (const QByteArray &l : linhas)
+        if (l.size() > 8 && l[7] == '1')
+            headersLote << l;
+    // Segments A and B: 49,999 items fill a lote's 99,998 numbers.
+    ASSERT_EQ(headersLote.size(), 3);
+    EXPECT_EQ(headersLote[0].mid(3, 4), "0001");
+    EXPECT_EQ(headersLote[2].mid(3, 4), "0003");
+    EXPECT_EQ(headersLote[0].mid(8), headersLote[2].mid(8)); // the same service and form
+    EXPECT_EQ(r.contadores.itensEscritos, 100000);
+    EXPECT_EQ(r.contadores.QtdeDetalhes, 200000);
+}
+
+// What one file of each layout can number, for a batch of credits in account
+// (two records an item in the CNAB 240 layouts): a CNAB 240 lote holds 49,999
+// such items (99,998 record numbers; HSBC numbers the item, so 99,999), the file
+// 999,999 records in all (nine full lotes of 100,000 records and one of
+// 99,997: 9 x 49,999 + 49,997; HSBC: four of 200,000 and one of 199,997); the
+// layouts without lotes number header, items and trailer in six positions
+// (Citibank numbers its payments in eight, the first being 2). A batch one
+// item larger is refused before any finding is logged or any file written.
+TEST(CapacidadeRemessa, EveryLayoutHoldsWhatItsNumbersCountAndRefusesOneMore)
+{
+    const std::map<QString, int> capacidade = {
+        {u"ex_gera_pagamento_eletronico_cnab240"_qs, 499988},
+        {u"ex_gera_pagamento_eletronico_itau"_qs, 499988},
+        {u"ex_gera_pagamento_eletronico_brasil"_qs, 499988},
+        {u"ex_gera_pagamento_eletronico_real"_qs, 499988},
+        {u"ex_gera_pagamento_eletronico_santander"_qs, 499988},
+        {u"ex_gera_pagamento_eletronico_bradescocnab240"_qs, 499988},
+        {u"ex_gera_pagamento_eletronico_hsbc"_qs, 499993},
+        {u"ex_gera_pagamento_eletronico_bradesco"_qs, 999997},
+        {u"ex_gera_pagamento_eletronico_safra"_qs, 999997},
+        {u"ex_gera_pagamento_eletronico_unibanco"_qs, 999997},
+        {u"ex_gera_pagamento_eletronico_citibank"_qs, 99999998},
+    };
+    RegistroDados credito{{u"TIPO"_qs, u"D"_qs},
+                          {u"SEQUENCIAL_TITULO_PAGAR"_qs, u"9"_qs},
+                          {u"SEQUENCIAL_ITEM_PAGAMENTO"_qs, u"9"_qs},
+                          {u"MODALIDADE_PAGAMENTO"_qs, u"01"_qs},
+                          {u"FINALIDADE_DOC"_qs, u"20"_qs},
+                          {u"VALOR_BRUTO"_qs, u"10"_qs}};
+    const RegistroDados pagamento{{u"SEQUENCIAL_PAGAMENTO"_qs, u"7"_qs}, {u"DATA_PAGAMENTO"_qs, u"2026-12-21"_qs}};
+    QTemporaryDir pasta;
+    const RegistroDados parametro{{u"DIRETORIO_ARQUIVO_REMESSA"_qs, pasta.path()}};
+    for (const LeiauteRegistrado &l : LeiautesRemessa()) {
+        SCOPED_TRACE(l.exportacao);
+        const auto esperada = capacidade.find(QString::fromLatin1(l.exportacao));
+        ASSERT_NE(esperada, capacidade.end()) << "leiaute sem capacidade conferida";
+        const int n = esperada->second;
+        FonteItensMemoria grande(std::vector<RegistroDados>(1000000, credito));
+        EXPECT_EQ(l.leiaute().capacidadeItens(grande), std::min(n, 1000000));
+        if (n >= 1000000)
+            continue; // a hundred million items do not fit a test's memory
+        FonteItensMemoria umAMais(std::vector<RegistroDados>(n + 1, credito));
+        BaseMemoria base;
+        TelaGravada tela;
+        const PedidoRemessa pedido{l.leiaute(), pagamento, &parametro, umAMais, base, tela, CpfValido, CnpjValido,
+                                   DateTime::fromDateTime(2026, 12, 17, 10, 30, 0)};
+        EXPECT_THROW(GeraPagamentoEletronico(pedido), Abort);
+        EXPECT_EQ(tela.mensagens,
+                  QStringList{u"erro: O pagamento eletrônico 7 tem %1 itens, e um arquivo de remessa do leiaute %2 "
+                              u"comporta no máximo %3 deles!\rDivida os itens em mais de um pagamento eletrônico. "
+                              u"Nenhum arquivo foi gravado."_qs.arg(n + 1)
+                                  .arg(l.leiaute().nome())
+                                  .arg(n)});
+        EXPECT_EQ(base.log, QStringList());
+        EXPECT_FALSE(base.marcado);
+        EXPECT_EQ(QDir(pasta.path()).entryList(QDir::Files | QDir::Hidden), QStringList());
+    }
 }
 
 } // namespace
