@@ -2,9 +2,10 @@
 // group (db/836_edoc_nfe_demo.sql), built into TX2 text (every tag query, the
 // field writer, the e-mail lines and the stored copy), against the same tag
 // queries run alone with the same values and every field of every row read,
-// in the same run. Needs the cluster:
+// in the same run; the run ends with each repetition's ratio (wall and the
+// program's CPU) to the queries alone. Needs the cluster:
 //     scripts/pg.sh start && eval "$(scripts/pg.sh env)"
-//     build/bench/bench_fiscaldocs_nfe --benchmark_repetitions=3 --benchmark_report_aggregates_only=true
+//     build/bench/bench_fiscaldocs_nfe --benchmark_repetitions=3
 
 #include "bench/BenchDatabase.h"
 #include "bench/BenchMain.h"
@@ -228,5 +229,5 @@ int main(int argc, char **argv)
 {
     Notas = std::min(bench::Tamanho(argc, argv, Notas), 50);
     QCoreApplication app(argc, argv);
-    return bench::Executa(argc, argv);
+    return bench::ExecutaComRazaoDeCadaRepeticao(argc, argv, "BM_SoConsultasDoLote");
 }

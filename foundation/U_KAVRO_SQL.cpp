@@ -4,7 +4,6 @@
 #include "platform/db/DatabaseError.h"
 #include "platform/types/Exception.h"
 
-#include <QRegularExpression>
 
 bool FormularioListaCriado = false;
 
@@ -24,11 +23,29 @@ void SubstituiTextoSQL(Query &Query, const QString &Antigo, const QString &Novo)
     Query.SQL->Assign(linhas);
 }
 
+// Lines end at CR LF, LF or CR. Called for every field of every TX2 text,
+// so the text is walked once, with no expression compiled at each call.
 QString JuntaLinhas(const QString &Texto)
 {
+    const QStringView texto(Texto);
+    const qsizetype n = texto.size();
+    qsizetype quebra = 0;
+    while (quebra < n && texto[quebra] != u'\n' && texto[quebra] != u'\r')
+        ++quebra;
+    if (quebra == n)
+        return Texto.trimmed();
     QString r;
-    for (const QString &linha : Texto.split(QRegularExpression(QStringLiteral("\r\n|\n|\r"))))
-        r += linha.trimmed() + u' ';
+    r.reserve(n);
+    qsizetype inicio = 0;
+    for (qsizetype i = quebra; i <= n; ++i) {
+        if (i < n && texto[i] != u'\n' && texto[i] != u'\r')
+            continue;
+        r += texto.mid(inicio, i - inicio).trimmed();
+        r += u' ';
+        if (i + 1 < n && texto[i] == u'\r' && texto[i + 1] == u'\n')
+            ++i;
+        inicio = i + 1;
+    }
     return r.trimmed();
 }
 

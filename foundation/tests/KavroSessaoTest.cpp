@@ -231,6 +231,14 @@ TEST(TextoSQL, SubstituiJuntaESepara)
     EXPECT_EQ(SubstituiTexto(u"aaa"_qs, u"aa"_qs, u"b"_qs), u"ba"_qs);
     EXPECT_EQ(SubstituiTexto(u"abc"_qs, QString(), u"x"_qs), u"abc"_qs);
     EXPECT_EQ(JuntaLinhas(u"a\r\n\r\n  b  "_qs), u"a  b"_qs);
+    // Every break (CR LF, LF, CR, LF CR as two) ends a line; each line trimmed.
+    const std::pair<const char16_t *, const char16_t *> casos[] = {
+        {u"  só uma linha\t ", u"só uma linha"}, {u"", u""},          {u"\n", u""},
+        {u" a \n b ", u"a b"},                    {u"a\rb", u"a b"},   {u"a\n\rb", u"a  b"},
+        {u"a\r\nb\r", u"a b"},                   {u"\r\n x\n\n", u"x"}, {u"a\t\r\n\tb", u"a b"},
+    };
+    for (const auto &[texto, esperado] : casos)
+        EXPECT_EQ(JuntaLinhas(QString::fromUtf16(texto)), QString::fromUtf16(esperado)) << QString::fromUtf16(texto).toStdString();
     EXPECT_EQ(SeparaTexto(u"a;b,,c\r\nd"_qs, u";,"_qs), (QStringList{u"a"_qs, u"b"_qs, QString(), u"cd"_qs}));
     EXPECT_TRUE(SeparaTexto(QString(), u";"_qs).isEmpty());
 
