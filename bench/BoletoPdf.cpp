@@ -1,8 +1,14 @@
 // 1,000 (--size) boletos of the four layouts (Itaú, Caixa, Banestes and HSBC without
 // registration in turn, each with its own nosso número and amount): written
-// as one PDF file each through GerarPDF, as one merged document, and drawn
-// as page pictures only, in the same run.
+// as one PDF file each through GerarPDF on one core, the same files written
+// on the machine's cores (TbolGravadorPDF, as the batch boleto window writes
+// them), as one merged document, and drawn as page pictures only, in the
+// same run. The run ends with each repetition's ratio to the files written
+// on the cores (the one-core files' ratio is the speed-up):
+//
+//     build/bench/bench_boleto_pdf --benchmark_repetitions=3
 #include "boleto/engine/layouts/bolBoleto5.h"
+#include "boleto/engine/layouts/bolGravadorPDF.h"
 
 #include <QGuiApplication>
 #include <QPainter>
@@ -15,6 +21,8 @@
 
 #include <memory>
 #include <vector>
+
+#include <sys/resource.h>
 
 namespace
 {
@@ -89,6 +97,30 @@ void BM_BoletosPdfArquivos(benchmark::State &state)
     rate(state);
 }
 
+// The files written on the cores, taken back in order as the window takes
+// them; "pico MB" is the process's peak resident memory so far (run this
+// benchmark alone, --benchmark_filter, for its own).
+void BM_BoletosPdfNosNucleos(benchmark::State &state)
+{
+    auto lista = titulos();
+    QTemporaryDir pasta;
+    qputenv("TMPDIR", pasta.path().toLocal8Bit());
+    for (auto _ : state) {
+        TbolGravadorPDF gravador;
+        for (auto &t : lista) {
+            while (gravador.Pendentes() == gravador.Limite() || gravador.ProximoPronto())
+                benchmark::DoNotOptimize(gravador.Proximo());
+            gravador.Grava(*t, QStringLiteral("A"));
+        }
+        while (gravador.Pendentes() > 0)
+            benchmark::DoNotOptimize(gravador.Proximo());
+    }
+    rate(state);
+    rusage uso{};
+    getrusage(RUSAGE_SELF, &uso);
+    state.counters["pico MB"] = double(uso.ru_maxrss) / 1024;
+}
+
 void BM_BoletosPdfMesclado(benchmark::State &state)
 {
     auto lista = titulos();
@@ -133,6 +165,7 @@ void BM_BoletosImagens(benchmark::State &state)
 }
 
 BENCHMARK(BM_BoletosPdfArquivos)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
+BENCHMARK(BM_BoletosPdfNosNucleos)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
 BENCHMARK(BM_BoletosPdfMesclado)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
 BENCHMARK(BM_BoletosImagens)->Arg(96)->Arg(300)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
 
@@ -144,5 +177,5 @@ int main(int argc, char **argv)
         qputenv("QT_QPA_PLATFORM", "offscreen");
     Boletos = bench::Tamanho(argc, argv, Boletos);
     QGuiApplication app(argc, argv);
-    return bench::Executa(argc, argv);
+    return bench::ExecutaComRazaoDeCadaRepeticao(argc, argv, "BM_BoletosPdfNosNucleos");
 }

@@ -5,10 +5,18 @@
 #include "boleto/emissao/ConsultasBoleto.h"
 #include "boleto/emissao/RelatorioDuplicata.h"
 #include "boleto/emissao/U_HomologacaoBoleto.h"
+#include "boleto/engine/layouts/bolGravadorPDF.h"
 #include "foundation/U_KAVRO.h"
 #include "platform/ui/Controls.h"
 #include "platform/types/Format.h"
 #include "platform/ui/Dialogs.h"
+
+#include <QFile>
+
+#include <deque>
+#include <exception>
+#include <functional>
+#include <optional>
 
 TF_eDocImpressaoBoleto *F_eDocImpressaoBoleto = nullptr;
 
@@ -194,7 +202,6 @@ bool TF_eDocImpressaoBoleto::GerarBoleto(const QString &Origem, const QString &O
                                          bool Enviar, bool SomenteLinhaDigitavel)
 {
     QStringList impressao;
-    QStringList mensagens;
     bool imprimeAoFim = false;
     bool resultado = true;
     Query &q = *Q_Impressao_Boleto_Laser;
@@ -212,62 +219,140 @@ bool TF_eDocImpressaoBoleto::GerarBoleto(const QString &Origem, const QString &O
                     OpcaoValor, DataBase);
     VerificaPrimeiroTitulo(false);
 
-    for (; !q.Eof(); q.Next()) {
-        if (Texto(q, "SITUACAO_APROVACAO") != u"A" && !SomenteLinhaDigitavel)
-            Para(QStringLiteral("Atenção! Não é permitido gerar Boleto de Títulos a Receber originados de Notas de "
-                                "Saída não autorizada!"));
-        const double titulo = Numero(q, "SEQUENCIAL_TITULO_RECEBER");
-
-        // Whether the title's e-mail goes now and whether its PDF joins the print list.
-        bool enviaAgora = Enviar;
-        bool listar = true;
-        if (Origem == u"A" && Enviar && Inteiro(q, "NAO_EMITE_BOLETO_FATURAMENTO") == 1) {
-            enviaAgora = false;
-            listar = false;
-        } else if (EnviaBoletoApenasSeNaoExistir() == 1) {
-            listar = !ExisteBoletoArmazenado(titulo);
-            imprimeAoFim = listar;
-        } else {
-            imprimeAoFim = true;
+    // The titles' PDFs are written on the machine's cores while the next
+    // titles are read, numbered and filled here. What follows a title's PDF
+    // (storing it, its e-mail, its place in the print list, the flags its
+    // turn sets) waits in `depois`, in the titles' order, and runs once its
+    // file is written, so the database, the files and the print list get
+    // what one title after the other gives.
+    struct Depois {
+        bool geraPdf = false; // takes the writer's next file first
+        std::function<void(const QString &Caminho, const QStringList &Mensagens)> passo;
+    };
+    std::deque<Depois> depois;
+    TbolGravadorPDF gravador;
+    // The oldest title's steps, once its file is written.
+    const auto concluiProximo = [&] {
+        const Depois d = std::move(depois.front());
+        depois.pop_front();
+        if (!d.geraPdf) {
+            d.passo({}, {});
+            return;
         }
+        const TbolGravadorPDF::Gravado g = gravador.Proximo();
+        d.passo(g.caminho, g.mensagens);
+    };
+    // The titles whose files are written (all, waiting for them, with `espera`).
+    const auto conclui = [&](bool espera) {
+        while (!depois.empty() && (espera || !depois.front().geraPdf || gravador.ProximoPronto()))
+            concluiProximo();
+    };
+    // A failure ends the run where one title after the other would have
+    // ended it: the titles before the one that failed here are finished first
+    // (and the earliest failure is the one reported); the files of the titles
+    // after a title that failed while finishing are removed, unstored.
+    const auto terminaAposFalha = [&] {
+        std::exception_ptr falha = std::current_exception();
+        try {
+            conclui(true);
+        } catch (...) {
+            falha = std::current_exception();
+            for (; !depois.empty(); depois.pop_front())
+                if (depois.front().geraPdf) {
+                    try {
+                        QFile::remove(gravador.Proximo().caminho);
+                    } catch (...) {
+                        // Its file was not written.
+                    }
+                }
+        }
+        std::rethrow_exception(falha);
+    };
 
-        V_DadosAgenciaBoleto.clear();
-        V_PostoAgencia.clear();
-        V_ObservacaoBoleto.clear();
-        if (!Texto(q, "SUPPLIER_CODIGO_AUTORIZACAO").trimmed().isEmpty())
-            regerar = false;
+    try {
+        for (; !q.Eof(); q.Next()) {
+            if (Texto(q, "SITUACAO_APROVACAO") != u"A" && !SomenteLinhaDigitavel)
+                Para(QStringLiteral("Atenção! Não é permitido gerar Boleto de Títulos a Receber originados de Notas de "
+                                    "Saída não autorizada!"));
+            const double titulo = Numero(q, "SEQUENCIAL_TITULO_RECEBER");
 
-        QString caminho;
-        bool gerar = true;
-        if (!regerar) {
-            caminho = carregarBoleto(titulo);
-            if (!caminho.isEmpty()) {
-                gerar = false;
-                if (Operacao == u"N" && !GerarNotificacaoEnvioBoleto(titulo, enviaAgora)) {
-                    imprimeAoFim = false;
-                    resultado = false;
-                } else {
-                    resultado = true;
+            // Whether the title's e-mail goes now, whether its PDF joins the
+            // print list, and what its turn sets the print-at-end flag to.
+            bool enviaAgora = Enviar;
+            bool listar = true;
+            std::optional<bool> imprime;
+            if (Origem == u"A" && Enviar && Inteiro(q, "NAO_EMITE_BOLETO_FATURAMENTO") == 1) {
+                enviaAgora = false;
+                listar = false;
+            } else if (EnviaBoletoApenasSeNaoExistir() == 1) {
+                listar = !ExisteBoletoArmazenado(titulo);
+                imprime = listar;
+            } else {
+                imprime = true;
+            }
+            const auto marca = [&imprimeAoFim, imprime] {
+                if (imprime)
+                    imprimeAoFim = *imprime;
+            };
+
+            V_DadosAgenciaBoleto.clear();
+            V_PostoAgencia.clear();
+            V_ObservacaoBoleto.clear();
+            if (!Texto(q, "SUPPLIER_CODIGO_AUTORIZACAO").trimmed().isEmpty())
+                regerar = false;
+
+            if (!regerar) {
+                const QString armazenado = carregarBoleto(titulo);
+                if (!armazenado.isEmpty()) {
+                    const bool notifica = Operacao == u"N";
+                    depois.push_back({false, [=, &imprimeAoFim, &resultado, &impressao, this](const QString &,
+                                                                                             const QStringList &) {
+                                          marca();
+                                          if (notifica && !GerarNotificacaoEnvioBoleto(titulo, enviaAgora)) {
+                                              imprimeAoFim = false;
+                                              resultado = false;
+                                          } else {
+                                              resultado = true;
+                                          }
+                                          if (listar)
+                                              impressao << armazenado;
+                                      }});
+                    conclui(false);
+                    continue;
                 }
             }
-        }
-        if (gerar) {
             const LinhasInstrucao linhas = PreencheBoleto(OpcaoValor);
-            if (ConfiguracaoHomologada()) {
-                caminho = bolBoleto.GerarPDF(QStringLiteral("X"), Origem, mensagens);
-                GravarBoleto({caminho, Origem, titulo, Valor(q, "VALOR"), Justificativa,
-                              bolBoleto.CodigoBarra().LinhaDigitavel(), linhas, bolBoleto.LocalPagamento, mensagens});
-                resultado = true;
-                if (Origem != u"A") {
-                    GerarNotificacaoEnvioBoleto(titulo, caminho, enviaAgora);
-                } else if (!GerarNotificacaoEnvioBoleto(titulo, enviaAgora)) {
-                    imprimeAoFim = false;
-                    resultado = false;
-                }
+            if (!ConfiguracaoHomologada()) {
+                depois.push_back({false, [marca](const QString &, const QStringList &) { marca(); }});
+                conclui(false);
+                continue;
             }
+            while (gravador.Pendentes() >= gravador.Limite())
+                concluiProximo();
+            gravador.Grava(bolBoleto, Origem);
+            DadosBoletoGravado dados{QString(), Origem, titulo, Valor(q, "VALOR"), Justificativa,
+                                     bolBoleto.CodigoBarra().LinhaDigitavel(), linhas, bolBoleto.LocalPagamento, {}};
+            depois.push_back({true, [=, &imprimeAoFim, &resultado, &impressao, this](const QString &caminho,
+                                                                                    const QStringList &mensagens) mutable {
+                                  marca();
+                                  dados.Caminho = caminho;
+                                  dados.MensagemInstrucao = mensagens;
+                                  GravarBoleto(dados);
+                                  resultado = true;
+                                  if (Origem != u"A") {
+                                      GerarNotificacaoEnvioBoleto(titulo, caminho, enviaAgora);
+                                  } else if (!GerarNotificacaoEnvioBoleto(titulo, enviaAgora)) {
+                                      imprimeAoFim = false;
+                                      resultado = false;
+                                  }
+                                  if (listar)
+                                      impressao << caminho;
+                              }});
+            conclui(false);
         }
-        if (listar && !caminho.isEmpty())
-            impressao << caminho;
+        conclui(true);
+    } catch (...) {
+        terminaAposFalha();
     }
     if (imprimeAoFim && Faturamento == 0)
         resultado = ImprimeBoletosGerados(impressao);

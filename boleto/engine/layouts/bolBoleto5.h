@@ -186,3 +186,17 @@ std::unique_ptr<TBoleto> CriarLayoutBoleto(const TbolTitulo &ATitulo);
 QString NomeArquivoPDF(const TbolTitulo &ATitulo, const DateTime &AMomento);
 // Index of the first printer whose upper-cased name holds "PDF"; -1 when none.
 int IndiceImpressoraPDF(const QStringList &AImpressoras);
+
+// A title's PDF as GerarPDF makes it, in two steps: the layout filled from
+// the title (the file's name taken from the clock, the printed instruction
+// lines, and for OrigemGeracao other than "A" the first PDF printer chosen),
+// which throws before any file exists when the title makes no boleto; then
+// its pages laid out and written. The second step reads only the layout, so
+// it may run on another thread.
+struct PDFPreenchido {
+    std::unique_ptr<TBoleto> layout;
+    QString caminho;
+    QStringList mensagens;
+};
+PDFPreenchido PreencherPDF(TbolTitulo &ATitulo, const QString &AOrigemGeracao);
+void GravarPaginasPDF(TBoleto &ALayout, const QString &ACaminho);

@@ -28,15 +28,6 @@ void SelecionarImpressoraPDF(TBoleto &ALayout)
         ALayout.Impressora = impressoras[indice];
 }
 
-// Every page is A4 portrait: the layouts are drawn on that page.
-void GravarPaginasPDF(TBoleto &ALayout, const QString &ACaminho, const QString &AOrigemGeracao)
-{
-    if (AOrigemGeracao != u"A")
-        SelecionarImpressoraPDF(ALayout);
-    ALayout.prepare();
-    ALayout.exportPdf(ACaminho);
-}
-
 std::unique_ptr<TBoleto> LayoutPreenchido(TbolTitulo &ATitulo)
 {
     std::unique_ptr<TBoleto> layout = CriarLayoutBoleto(ATitulo);
@@ -45,6 +36,24 @@ std::unique_ptr<TBoleto> LayoutPreenchido(TbolTitulo &ATitulo)
 }
 
 } // namespace
+
+PDFPreenchido PreencherPDF(TbolTitulo &ATitulo, const QString &AOrigemGeracao)
+{
+    PDFPreenchido pdf;
+    pdf.caminho = QDir(QDir::tempPath()).filePath(NomeArquivoPDF(ATitulo, DateTime::now()));
+    pdf.layout = LayoutPreenchido(ATitulo);
+    pdf.mensagens = pdf.layout->LinhasInstrucoes();
+    if (AOrigemGeracao != u"A")
+        SelecionarImpressoraPDF(*pdf.layout);
+    return pdf;
+}
+
+// Every page is A4 portrait: the layouts are drawn on that page.
+void GravarPaginasPDF(TBoleto &ALayout, const QString &ACaminho)
+{
+    ALayout.prepare();
+    ALayout.exportPdf(ACaminho);
+}
 
 QString NomeArquivoPDF(const TbolTitulo &ATitulo, const DateTime &AMomento)
 {
@@ -78,15 +87,14 @@ void TbolTitulo::Imprimir()
 QString TbolTitulo::GerarPDF(const QString &Operacao, const QString &OrigemGeracao,
                              QStringList &MensagemInstrucao)
 {
-    const QString caminho = QDir(QDir::tempPath()).filePath(NomeArquivoPDF(*this, DateTime::now()));
-    std::unique_ptr<TBoleto> layout = LayoutPreenchido(*this);
-    MensagemInstrucao = layout->LinhasInstrucoes();
-    GravarPaginasPDF(*layout, caminho, OrigemGeracao);
+    PDFPreenchido pdf = PreencherPDF(*this, OrigemGeracao);
+    MensagemInstrucao = pdf.mensagens;
+    GravarPaginasPDF(*pdf.layout, pdf.caminho);
     if (Operacao.startsWith(u'I'))
-        layout->print(layout->Impressora);
+        pdf.layout->print(pdf.layout->Impressora);
     else if (Operacao.startsWith(u'V'))
-        layout->preview();
-    return caminho;
+        pdf.layout->preview();
+    return pdf.caminho;
 }
 
 QImage TbolTitulo::ImagemBoleto()

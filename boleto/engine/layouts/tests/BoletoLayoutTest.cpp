@@ -1,4 +1,5 @@
 #include "boleto/engine/layouts/bolBoleto5.h"
+#include "boleto/engine/layouts/bolGravadorPDF.h"
 
 #include "boleto/engine/tests/AmostrasCobranca.h"
 #include "boleto/engine/tests/TituloDescrito.h"
@@ -257,6 +258,99 @@ TEST_F(BoletoLayout, PdfFileNameFromStoredTextsStaysInTheTemporaryFolder)
     const QString pdf = t.GerarPDF({}, QStringLiteral("A"), mensagem);
     EXPECT_EQ(QFileInfo(pdf).absolutePath(), QFileInfo(pasta_.path()).absoluteFilePath());
     EXPECT_EQ(arquivos(), QStringList{QFileInfo(pdf).fileName()});
+}
+
+namespace
+{
+
+// A PDF's bytes without the creation time the PDF writer stamps in every file
+// ("/CreationDate (D:20261228001917-03'00')"), which differs between two
+// files of the same page written in different seconds.
+QByteArray SemCarimbos(QByteArray pdf)
+{
+    static const QRegularExpression carimbo(QStringLiteral(R"(/CreationDate \(D:[^)]*\))"));
+    return QString::fromLatin1(pdf).replace(carimbo, QStringLiteral("~")).toLatin1();
+}
+
+} // namespace
+
+// The run written on the cores gives each title the file GerarPDF writes for
+// it on one core, with its instruction lines, in the order given; a title
+// that makes no boleto fails at its turn with GerarPDF's message, the titles
+// before it written.
+TEST_F(BoletoLayout, FilesWrittenOnTheCoresAreThoseOfOneCore)
+{
+    std::vector<std::unique_ptr<TbolTitulo>> titulos;
+    for (int volta = 0; volta < 3; ++volta)
+        for (const CasoPdf &caso : CasosPdf) {
+            auto t = std::make_unique<TbolTitulo>();
+            preencherBoleto(*t, QString::fromLatin1(caso.descricao));
+            t->NumeroDocumento = QStringLiteral("NF%1-%2").arg(volta).arg(titulos.size());
+            t->Sacado.Nome = QStringLiteral("Cliente %1").arg(titulos.size());
+            titulos.push_back(std::move(t));
+        }
+    const std::size_t ruim = 7;
+    titulos[ruim]->NossoNumero.clear();
+
+    // One core: each file read and removed (titles of one second would share a name).
+    std::vector<QByteArray> umNucleo;
+    std::vector<QStringList> mensagensUmNucleo;
+    QString falhaUmNucleo;
+    for (std::size_t i = 0; i < titulos.size(); ++i) {
+        QStringList mensagens;
+        try {
+            const QString pdf = titulos[i]->GerarPDF(QStringLiteral("X"), QStringLiteral("A"), mensagens);
+            QFile f(pdf);
+            ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+            umNucleo.push_back(f.readAll());
+            f.remove();
+        } catch (const Exception &e) {
+            ASSERT_EQ(i, ruim);
+            falhaUmNucleo = e.message();
+            umNucleo.push_back({});
+        }
+        mensagensUmNucleo.push_back(mensagens);
+    }
+    ASSERT_FALSE(falhaUmNucleo.isEmpty());
+
+    TbolGravadorPDF gravador(4);
+    std::vector<QByteArray> nosNucleos;
+    std::vector<QStringList> mensagensNosNucleos;
+    const auto toma = [&] {
+        const TbolGravadorPDF::Gravado g = gravador.Proximo();
+        QFile f(g.caminho);
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        nosNucleos.push_back(f.readAll());
+        mensagensNosNucleos.push_back(g.mensagens);
+    };
+    for (std::size_t i = 0; i < titulos.size(); ++i) {
+        if (gravador.Pendentes() == gravador.Limite())
+            toma();
+        if (i == ruim) {
+            try {
+                gravador.Grava(*titulos[i], QStringLiteral("A"));
+                ADD_FAILURE() << "no exception";
+            } catch (const Exception &e) {
+                EXPECT_EQ(e.message(), falhaUmNucleo);
+            }
+            while (gravador.Pendentes() > 0)
+                toma();
+            nosNucleos.push_back({});
+            mensagensNosNucleos.push_back({});
+            continue;
+        }
+        gravador.Grava(*titulos[i], QStringLiteral("A"));
+    }
+    while (gravador.Pendentes() > 0)
+        toma();
+
+    ASSERT_EQ(nosNucleos.size(), umNucleo.size());
+    for (std::size_t i = 0; i < umNucleo.size(); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_TRUE(SemCarimbos(nosNucleos[i]) == SemCarimbos(umNucleo[i]));
+        EXPECT_EQ(mensagensNosNucleos[i], mensagensUmNucleo[i]);
+    }
+    EXPECT_EQ(arquivos().size(), titulos.size() - 1);
 }
 
 TEST(BoletoEscolha, LayoutByBankAndRegistration)
