@@ -16,13 +16,9 @@
 
 #include <cstdio>
 #include <cstdlib>
-#include <algorithm>
 #include <cstring>
 #include <exception>
-#include <map>
 #include <string>
-#include <utility>
-#include <vector>
 
 namespace bench {
 
@@ -92,69 +88,6 @@ int Executa(int argc, char **argv, Relatorio &relatorio)
 inline int Executa(int argc, char **argv)
 {
     RelatorioComErros<> relatorio;
-    return Executa(argc, argv, relatorio);
-}
-
-// A console report that ends with every repetition's ratio: each benchmark's
-// wall and CPU time in the n-th repetition against the benchmark named `base`
-// in its n-th repetition (run as `--benchmark_repetitions=N` without
-// `--benchmark_report_aggregates_only`, so each repetition is reported), and
-// the range of those ratios. The CPU time is the benchmark's thread's (the
-// caller's), as Google Benchmark measures it.
-class RazaoDeCadaRepeticao : public RelatorioComErros<>
-{
-public:
-    explicit RazaoDeCadaRepeticao(std::string base) : base_(std::move(base)) {}
-
-    void ReportRuns(const std::vector<Run> &runs) override
-    {
-        RelatorioComErros::ReportRuns(runs);
-        for (const Run &r : runs)
-            if (!r.error_occurred && r.iterations > 0 && r.run_type == Run::RT_Iteration) {
-                std::string nome = r.run_name.function_name;
-                if (!r.run_name.args.empty())
-                    nome += "/" + r.run_name.args;
-                if (!tempos_.count(nome))
-                    ordem_.push_back(nome);
-                tempos_[nome].push_back({r.GetAdjustedRealTime(), r.GetAdjustedCPUTime()});
-            }
-    }
-
-    void Finalize() override
-    {
-        RelatorioComErros::Finalize();
-        const auto base = tempos_.find(base_);
-        if (base == tempos_.end())
-            return;
-        std::printf("\nratio of each repetition to %s's in the same repetition (wall, CPU):\n", base_.c_str());
-        for (const std::string &nome : ordem_) {
-            if (nome == base_)
-                continue;
-            const auto &t = tempos_[nome];
-            double menor = 1e300, maior = 0, menorCpu = 1e300, maiorCpu = 0;
-            std::printf("  %s:", nome.c_str());
-            for (std::size_t i = 0; i < t.size() && i < base->second.size(); ++i) {
-                const double parede = t[i].first / base->second[i].first;
-                const double cpu = t[i].second / base->second[i].second;
-                menor = std::min(menor, parede), maior = std::max(maior, parede);
-                menorCpu = std::min(menorCpu, cpu), maiorCpu = std::max(maiorCpu, cpu);
-                std::printf(" %.2f/%.2f", parede, cpu);
-            }
-            std::printf("\n    wall %.2f to %.2f, CPU %.2f to %.2f\n", menor, maior, menorCpu, maiorCpu);
-        }
-        std::fflush(stdout);
-    }
-
-private:
-    std::string base_;
-    std::vector<std::string> ordem_;
-    std::map<std::string, std::vector<std::pair<double, double>>> tempos_;
-};
-
-// main() of a benchmark whose goal is a ratio to the benchmark `base`.
-inline int ExecutaComRazaoDeCadaRepeticao(int argc, char **argv, const char *base)
-{
-    RazaoDeCadaRepeticao relatorio(base);
     return Executa(argc, argv, relatorio);
 }
 

@@ -1,10 +1,14 @@
 #pragma once
 
-// A console report that ends with each repetition's wall time as a ratio to
+// A console report that ends with each repetition's wall time (or CPU time:
+// the benchmark's thread's, as Google Benchmark measures it) as a ratio to
 // the same repetition of another benchmark (the first repetition of each
 // against the first, and so on), for the pairs a benchmark's goal compares,
 // with the highest ratio and the goal: a goal "within N times" holds in
-// every repetition when the highest is at most N.
+// every repetition when the highest is at most N (a goal "at least N times",
+// `minimo`, when the lowest is at least N). Run with --benchmark_repetitions
+// and without --benchmark_report_aggregates_only, so each repetition is
+// reported.
 //
 //     bench::RazaoPorRepeticao relatorio({{"BM_Leitura", "BM_Laco", 2.0}});
 //     return bench::Executa(argc, argv, relatorio);
@@ -23,6 +27,8 @@ struct ParDeRazao {
     std::string medido;   // the benchmark measured
     std::string referencia; // the one it is measured against
     double meta;          // the goal: at most this ratio
+    bool cpu = false;     // CPU times instead of wall times
+    bool minimo = false;  // the goal: at least this ratio
 };
 
 class RazaoPorRepeticao : public RelatorioComErros<>
@@ -35,7 +41,7 @@ public:
         RelatorioComErros::ReportRuns(runs);
         for (const Run &r : runs)
             if (!r.error_occurred && r.iterations > 0 && r.run_type == Run::RT_Iteration)
-                tempos_[r.run_name.function_name].push_back(r.GetAdjustedRealTime());
+                tempos_[r.run_name.function_name].push_back({r.GetAdjustedRealTime(), r.GetAdjustedCPUTime()});
     }
 
     void Finalize() override
@@ -46,23 +52,30 @@ public:
             if (medido == tempos_.end() || referencia == tempos_.end())
                 continue;
             const std::size_t n = std::min(medido->second.size(), referencia->second.size());
-            std::printf("\n%s against %s, each repetition (goal: at most %.2fx):\n", par.medido.c_str(),
-                        par.referencia.c_str(), par.meta);
-            double maior = 0;
+            std::printf("\n%s against %s, %s, each repetition (goal: at %s %.2fx):\n", par.medido.c_str(),
+                        par.referencia.c_str(), par.cpu ? "CPU" : "wall", par.minimo ? "least" : "most", par.meta);
+            double maior = 0, menor = 1e300;
             for (std::size_t i = 0; i < n; ++i) {
-                const double razao = medido->second[i] / referencia->second[i];
+                const double m = par.cpu ? medido->second[i].cpu : medido->second[i].parede;
+                const double ref = par.cpu ? referencia->second[i].cpu : referencia->second[i].parede;
+                const double razao = m / ref;
                 maior = std::max(maior, razao);
-                std::printf("  %zu: %8.1f / %8.1f  %5.2fx\n", i + 1, medido->second[i], referencia->second[i], razao);
+                menor = std::min(menor, razao);
+                std::printf("  %zu: %8.1f / %8.1f  %5.2fx\n", i + 1, m, ref, razao);
             }
-            std::printf("  highest %.2fx: the goal %s in every repetition\n", maior,
-                        maior <= par.meta ? "holds" : "does not hold");
+            const bool cumpre = par.minimo ? menor >= par.meta : maior <= par.meta;
+            std::printf("  %s %.2fx: the goal %s in every repetition\n", par.minimo ? "lowest" : "highest",
+                        par.minimo ? menor : maior, cumpre ? "holds" : "does not hold");
         }
         std::fflush(stdout);
     }
 
 private:
     std::vector<ParDeRazao> pares_;
-    std::map<std::string, std::vector<double>> tempos_;
+    struct Tempos {
+        double parede, cpu;
+    };
+    std::map<std::string, std::vector<Tempos>> tempos_;
 };
 
 } // namespace bench

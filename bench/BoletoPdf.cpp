@@ -16,6 +16,7 @@
 #include <QTemporaryDir>
 
 #include "bench/BenchMain.h"
+#include "bench/BenchRazao.h"
 
 #include <benchmark/benchmark.h>
 
@@ -177,5 +178,7 @@ int main(int argc, char **argv)
         qputenv("QT_QPA_PLATFORM", "offscreen");
     Boletos = bench::Tamanho(argc, argv, Boletos);
     QGuiApplication app(argc, argv);
-    return bench::ExecutaComRazaoDeCadaRepeticao(argc, argv, "BM_BoletosPdfNosNucleos");
+    // The one-core files' time over the cores' time: the speed-up.
+    bench::RazaoPorRepeticao relatorio({{"BM_BoletosPdfArquivos", "BM_BoletosPdfNosNucleos", 6.0, false, true}});
+    return bench::Executa(argc, argv, relatorio);
 }

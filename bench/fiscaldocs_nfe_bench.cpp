@@ -9,6 +9,7 @@
 
 #include "bench/BenchDatabase.h"
 #include "bench/BenchMain.h"
+#include "bench/BenchRazao.h"
 #include "fiscaldocs/nfe/TX2NFe.h"
 #include "fiscaldocs/nfe/TX2NFeSQL.h"
 
@@ -229,5 +230,7 @@ int main(int argc, char **argv)
 {
     Notas = std::min(bench::Tamanho(argc, argv, Notas), 50);
     QCoreApplication app(argc, argv);
-    return bench::ExecutaComRazaoDeCadaRepeticao(argc, argv, "BM_SoConsultasDoLote");
+    bench::RazaoPorRepeticao relatorio({{"BM_TX2DoLote", "BM_SoConsultasDoLote", 1.5, true},
+                                        {"BM_TX2DoLote", "BM_SoConsultasDoLote", 1.5}});
+    return bench::Executa(argc, argv, relatorio);
 }

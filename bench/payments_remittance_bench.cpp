@@ -24,6 +24,7 @@
 
 #include "bench/BenchDatabase.h"
 #include "bench/BenchMain.h"
+#include "bench/BenchRazao.h"
 
 #include <benchmark/benchmark.h>
 #include <libpq-fe.h>
@@ -127,5 +128,6 @@ int main(int argc, char **argv)
 {
     Itens = bench::Tamanho(argc, argv, Itens);
     QCoreApplication app(argc, argv);
-    return bench::ExecutaComRazaoDeCadaRepeticao(argc, argv, "BM_ConsultaItens");
+    bench::RazaoPorRepeticao relatorio({{"BM_ExportacaoItau", "BM_ConsultaItens", 2.0}});
+    return bench::Executa(argc, argv, relatorio);
 }
