@@ -62,7 +62,14 @@ inline Database *CriaBase(const std::string &banco, const std::string &preparo)
     Executa(admin, "CREATE DATABASE " + banco + " TEMPLATE valtrino_template");
     PQfinish(admin);
     PGconn *c = PQconnectdb(Conexao(banco).c_str());
-    Executa(c, preparo + "; ANALYZE;");
+    Executa(c, preparo);
+    // The data's rows counted by the server's statistics now, then vacuumed
+    // and analysed after they were committed: otherwise the server's own
+    // vacuum and analysis of the fresh tables ran in the first seconds of
+    // the measurement (seconds at 200,000 titles), and each new analysis
+    // made every prepared statement be planned again.
+    Executa(c, "SELECT pg_stat_force_next_flush()");
+    Executa(c, "VACUUM (ANALYZE)");
     PQfinish(c);
     auto *d = new Database(QStringLiteral("Data_Base"));
     const QString host = QString::fromLocal8Bit(std::getenv("VALTRINO_PGHOST"));

@@ -1,14 +1,15 @@
 #pragma once
 
-// A console report that ends with each repetition's wall time (or CPU time:
-// the benchmark's thread's, as Google Benchmark measures it) as a ratio to
-// the same repetition of another benchmark (the first repetition of each
-// against the first, and so on), for the pairs a benchmark's goal compares,
-// with the highest ratio and the goal: a goal "within N times" holds in
-// every repetition when the highest is at most N (a goal "at least N times",
-// `minimo`, when the lowest is at least N). Run with --benchmark_repetitions
-// and without --benchmark_report_aggregates_only, so each repetition is
-// reported.
+// A console report (of `Base`, a RelatorioComErros) that ends with each
+// repetition's wall time (or CPU time: the benchmark's thread's, as Google
+// Benchmark measures it) as a ratio to the same repetition of another
+// benchmark (the first repetition of each against the first, and so on), for
+// the pairs a benchmark's goal compares, with the highest ratio and the goal:
+// a goal "within N times" holds in every repetition when the highest is at
+// most N (a goal "at least N times", `minimo`, when the lowest is at least
+// N); and, for a goal of time, each repetition's wall time against it. Run
+// with --benchmark_repetitions and without
+// --benchmark_report_aggregates_only, so each repetition is reported.
 //
 //     bench::RazaoPorRepeticao relatorio({{"BM_Leitura", "BM_Laco", 2.0}});
 //     return bench::Executa(argc, argv, relatorio);
@@ -19,6 +20,7 @@
 #include <cstdio>
 #include <map>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace bench {
@@ -31,14 +33,34 @@ struct ParDeRazao {
     bool minimo = false;  // the goal: at least this ratio
 };
 
-class RazaoPorRepeticao : public RelatorioComErros<>
+struct MetaDeTempo {
+    std::string medido;
+    double ms; // the goal: at most this wall time per iteration, in every repetition
+};
+
+template <class Base = RelatorioComErros<>>
+class RazaoPorRepeticao : public Base
 {
 public:
-    explicit RazaoPorRepeticao(std::vector<ParDeRazao> pares) : RelatorioComErros(OO_Tabular), pares_(std::move(pares)) {}
+    using Run = typename Base::Run;
+
+    // A tabular console report.
+    explicit RazaoPorRepeticao(std::vector<ParDeRazao> pares, std::vector<MetaDeTempo> metas = {})
+        : Base(benchmark::ConsoleReporter::OO_Tabular), pares_(std::move(pares)), metas_(std::move(metas))
+    {
+    }
+    // `argumentos`: those of Base's constructor.
+    template <class Primeiro, class... Argumentos>
+    RazaoPorRepeticao(std::vector<ParDeRazao> pares, std::vector<MetaDeTempo> metas, Primeiro &&primeiro,
+                      Argumentos &&...argumentos)
+        : Base(std::forward<Primeiro>(primeiro), std::forward<Argumentos>(argumentos)...), pares_(std::move(pares)),
+          metas_(std::move(metas))
+    {
+    }
 
     void ReportRuns(const std::vector<Run> &runs) override
     {
-        RelatorioComErros::ReportRuns(runs);
+        Base::ReportRuns(runs);
         for (const Run &r : runs)
             if (!r.error_occurred && r.iterations > 0 && r.run_type == Run::RT_Iteration)
                 tempos_[r.run_name.function_name].push_back({r.GetAdjustedRealTime(), r.GetAdjustedCPUTime()});
@@ -46,7 +68,20 @@ public:
 
     void Finalize() override
     {
-        ConsoleReporter::Finalize();
+        Base::Finalize();
+        for (const MetaDeTempo &meta : metas_) {
+            const auto medido = tempos_.find(meta.medido);
+            if (medido == tempos_.end())
+                continue;
+            std::printf("\n%s, wall, each repetition (goal: at most %.1f ms):\n", meta.medido.c_str(), meta.ms);
+            double maior = 0;
+            for (std::size_t i = 0; i < medido->second.size(); ++i) {
+                maior = std::max(maior, medido->second[i].parede);
+                std::printf("  %zu: %8.2f ms\n", i + 1, medido->second[i].parede);
+            }
+            std::printf("  slowest %.2f ms: the goal %s in every repetition\n", maior,
+                        maior <= meta.ms ? "holds" : "does not hold");
+        }
         for (const ParDeRazao &par : pares_) {
             const auto medido = tempos_.find(par.medido), referencia = tempos_.find(par.referencia);
             if (medido == tempos_.end() || referencia == tempos_.end())
@@ -72,6 +107,7 @@ public:
 
 private:
     std::vector<ParDeRazao> pares_;
+    std::vector<MetaDeTempo> metas_;
     struct Tempos {
         double parede, cpu;
     };

@@ -25,6 +25,7 @@
 
 #include "bench/BenchDatabase.h"
 #include "bench/BenchLibpq.h"
+#include "bench/BenchRazao.h"
 #include "receivables/tests/TitulosEmVolume.h"
 
 #include <benchmark/benchmark.h>
@@ -158,5 +159,9 @@ int main(int argc, char **argv)
     int n = int(argumentos.size());
     argumentos.push_back(nullptr);
     QApplication app(n, argumentos.data());
-    return bench::ExecutaComRazao(n, argumentos.data(), "BM_LeituraSimples");
+    // The ratios to the plain read, then each repetition of one title opened
+    // whole against its goal (within 8 ms at every size).
+    bench::RazaoPorRepeticao<bench::RazaoParaLeituraSimples> relatorio({}, {{"BM_UmTituloInteiro", 8.0}},
+                                                                       std::string("BM_LeituraSimples"));
+    return bench::Executa(n, argumentos.data(), relatorio);
 }
