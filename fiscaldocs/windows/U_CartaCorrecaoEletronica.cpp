@@ -349,8 +349,11 @@ void TF_CartaCorrecaoEletronica::enviarCCE(QObject *)
             throw Exception(QStringLiteral("    > ") + cStat_ + QStringLiteral("\r\n    > \r\r") + QStringLiteral("Falha no envio, CCe não registrada."));
 
         Database &db = Base();
-        const double id = RetornaProximoSequencial(QStringLiteral("KAVRO_NFE.SQ_NOTA_FISCAL_CCE"));
-        {
+        double id = 0;
+        // The authority holds the letter: a record that fails names its
+        // protocol, so it can be written by hand.
+        try {
+            id = RetornaProximoSequencial(QStringLiteral("KAVRO_NFE.SQ_NOTA_FISCAL_CCE"));
             OwnTransaction t(db);
             Query q(db);
             q.SQL->SetText(QString::fromUtf8(SqlInsereCarta));
@@ -371,6 +374,9 @@ void TF_CartaCorrecaoEletronica::enviarCCE(QObject *)
                 exibirLog(QStringLiteral("Evento registrado porém houve erro ao recuperar número do protocolo! Erro ") + e.message(), clRed);
             }
             t.Commit();
+        } catch (const Exception &e) {
+            throw Exception(QStringLiteral("A CCe foi registrada no Manager e-Doc (protocolo %1), mas não foi gravada: ").arg(protocolo_)
+                            + e.message());
         }
         exibirLog(QStringLiteral("CCe enviada com sucesso!"), clGreen);
         reabreLista(Variant(id));

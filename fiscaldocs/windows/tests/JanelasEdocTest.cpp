@@ -714,6 +714,23 @@ private:
     int sequencia_ = 0;
 };
 
+// The authority holds a letter whose record then fails (a text longer than
+// its column): the red line names the gateway's protocol, nothing is stored.
+TEST_F(CartaCorrecaoTest, ARegisteredLetterThatCannotBeStoredNamesItsProtocol)
+{
+    ASSERT_TRUE(lista->abre(842001));
+    mensagens.clear();
+    envia(QString(1001, u'x'));
+    const QString protocolo = gateway.protocoloDaCarta(Chave842001, 1);
+    ASSERT_FALSE(protocolo.isEmpty());
+    EXPECT_EQ(lista->quantidadeCCe(), 0);
+    EXPECT_TRUE(lista->detalhe()->RichProgresso->Lines().last().startsWith(
+        u"A CCe foi registrada no Manager e-Doc (protocolo "_qs + protocolo + u"), mas não foi gravada: "_qs))
+        << lista->detalhe()->RichProgresso->Lines().last().toStdString();
+    EXPECT_EQ(mensagens.last(), u"Ocorreu um erro durante a transmissão da CCe.\rVerifique a mensagem destacada em vermelho no "
+                                "campo \"Progresso da Operação\" !"_qs);
+}
+
 TEST_F(CartaCorrecaoTest, LettersInTheLifecyclesTable)
 {
     ASSERT_TRUE(lista->abre(842001));
