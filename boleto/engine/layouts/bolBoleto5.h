@@ -200,3 +200,8 @@ struct PDFPreenchido {
 };
 PDFPreenchido PreencherPDF(TbolTitulo &ATitulo, const QString &AOrigemGeracao);
 void GravarPaginasPDF(TBoleto &ALayout, const QString &ACaminho);
+// The title's layout filled and its pages written at ACaminho, without the
+// name, the instruction lines or the printer choice (which the file does not
+// carry): the file PreencherPDF and GravarPaginasPDF write, touching nothing
+// shared but the title, so a thread of its own may write it.
+void GravarPDF(TbolTitulo &ATitulo, const QString &ACaminho);

@@ -50,7 +50,6 @@ QString TbolGravadorPDF::Grava(TbolTitulo &ATitulo, const QString &OrigemGeracao
     trabalho->titulo->Assign(ATitulo);
     trabalho->titulo->DataJuliana = ATitulo.DataJuliana;
     trabalho->titulo->ChaveASBACE = ATitulo.ChaveASBACE;
-    trabalho->origem = OrigemGeracao;
     trabalho->gravado = {pdf.caminho, pdf.mensagens};
     fila_.push_back(trabalho);
     if (!threads_.empty()) {
@@ -93,8 +92,7 @@ TbolGravadorPDF::Gravado TbolGravadorPDF::Proximo()
 void TbolGravadorPDF::Escreve(Trabalho &trabalho)
 {
     try {
-        PDFPreenchido pdf = PreencherPDF(*trabalho.titulo, trabalho.origem);
-        GravarPaginasPDF(*pdf.layout, trabalho.gravado.caminho);
+        GravarPDF(*trabalho.titulo, trabalho.gravado.caminho);
     } catch (...) {
         trabalho.falha = std::current_exception();
     }

@@ -57,7 +57,6 @@ public:
 private:
     struct Trabalho {
         std::unique_ptr<TbolTitulo> titulo; // a copy, freed by the caller's thread
-        QString origem;
         Gravado gravado;
         std::exception_ptr falha;
         bool pronto = false;

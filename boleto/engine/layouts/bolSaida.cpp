@@ -55,6 +55,11 @@ void GravarPaginasPDF(TBoleto &ALayout, const QString &ACaminho)
     ALayout.exportPdf(ACaminho);
 }
 
+void GravarPDF(TbolTitulo &ATitulo, const QString &ACaminho)
+{
+    GravarPaginasPDF(*LayoutPreenchido(ATitulo), ACaminho);
+}
+
 QString NomeArquivoPDF(const TbolTitulo &ATitulo, const DateTime &AMomento)
 {
     QString digitos;
