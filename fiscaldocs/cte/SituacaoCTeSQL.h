@@ -97,6 +97,13 @@ UPDATE kavro_fis.cte
    AND situacao = 'P'
 )";
 
+// The cancellation event's XML, once the CT-e is cancelled.
+inline constexpr const char *XmlCancelamento = R"(
+UPDATE kavro_fis.cte
+   SET xml_cancelamento = :xml
+ WHERE id_cte = :id_cte
+)";
+
 inline constexpr const char *ArquivoCTe = R"(
 UPDATE kavro_fis.cte
    SET arquivo_cte = :xml

@@ -2,6 +2,7 @@
 
 #include "fiscaldocs/cte/SituacaoCTe.h"
 #include "fiscaldocs/cte/SituacaoCTeSQL.h"
+#include "fiscaldocs/cte/VerificacoesCTe.h"
 #include "fiscaldocs/gateway/RotinasEdoc.h"
 #include "fiscaldocs/nfe/CancelamentoNFe.h"
 #include "platform/db/Database.h"
@@ -11,6 +12,57 @@
 QString TipoCTe::camposConsulta() const
 {
     return QStringLiteral("nprotenvio,chave,cstat,motivo,situacao,envemail,emailtomador,dtCancelamento,dtAutorizacao,numero,serie");
+}
+
+void TipoCTe::ajustaLeitura(LeituraEdoc &leitura) const
+{
+    LeituraEmContingencia(leitura, modo_);
+}
+
+void TipoCTe::ajustaConfirmacao(const QString &operacao, LeituraEdoc &leitura) const
+{
+    // The authority's service paused: the gateway resolves nothing now.
+    if (operacao != QLatin1String("resolve") || !leitura.eh(ClasseResposta::Aceito))
+        return;
+    if (const QString paralisado = servicoParalisado(leitura.motivo); !paralisado.isEmpty()) {
+        leitura.classe = ClasseResposta::Pendente;
+        leitura.motivo = paralisado;
+    }
+}
+
+TipoEdoc::PedidoXml TipoCTe::pedidoXml(const QString &situacao, const DocumentoPedido &pedido) const
+{
+    if (situacao == QLatin1String("A"))
+        return {QStringLiteral("xml"), {{QStringLiteral("ChaveNota"), pedido.chave}}};
+    if (situacao == QLatin1String("C"))
+        return {QStringLiteral("consulta"),
+                {{QStringLiteral("limite"), QStringLiteral("1")},
+                 {QStringLiteral("Campos"), QStringLiteral("xmlctecancelamento")},
+                 {QStringLiteral("Visao"), QStringLiteral("TspdCTe")},
+                 {QStringLiteral("Filtro"), QStringLiteral("chave=") + pedido.chave}}};
+    return {};
+}
+
+QString TipoCTe::xmlDaResposta(const QString &situacao, const QString &texto) const
+{
+    if (situacao != QLatin1String("C"))
+        return texto.trimmed();
+    // The consult's one field after its 9 characters of heading, up to the
+    // event's end (none: its first 15 characters).
+    const QString resto = texto.mid(9);
+    const QString fecho = QStringLiteral("</procEventoCTe>");
+    const qsizetype fim = resto.indexOf(fecho);
+    return fim < 0 ? resto.left(15) : resto.left(fim + fecho.size());
+}
+
+void TipoCTe::gravaXml(int id, const QString &situacao, const QString &xml)
+{
+    if (situacao == QLatin1String("A")) {
+        gravarXmlCTe(id, xml);
+        return;
+    }
+    PassoEdoc(QStringLiteral("Problemas ao setar a CTe Cancelado"), true,
+              [&](Database &base) { ExecutaEdoc(base, SituacaoCTeSQL::XmlCancelamento, {{"id_cte", Variant(id)}, {"xml", Variant(xml)}}); });
 }
 
 QString TipoCTe::situacao(int id) const

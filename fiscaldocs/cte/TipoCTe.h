@@ -4,7 +4,9 @@
 
 // The CT-e (every layout) in the documents' one lifecycle (CicloEdoc): the
 // gateway's cte folder and line, the codes 101 and 135 of an accepted
-// cancellation, and the steps of KAVRO_FIS.CTE. A cancellation keeps the
+// cancellation, an FS-DA registration read as pending, a paused authority
+// service answered to a resolve read as pending, the authorised and the
+// cancellation XML, and the steps of KAVRO_FIS.CTE. A cancellation keeps the
 // clerk's justification and user on the CT-e from the moment it is sent
 // until it ends cancelled (the ERP's own cancellation run with them, the
 // protocol and date written) or back authorised (cleared).
@@ -16,6 +18,14 @@ public:
     AbaEdoc aba() const override { return AbaEdoc::CTe; }
     QString camposConsulta() const override;
     QStringList codigosCancelamento() const override { return {QStringLiteral("101"), QStringLiteral("135")}; }
+    // The emission mode the send uses ("Normal", "FS-DA" ...): a line of a
+    // CT-e registered in FS-DA ("REGISTRADA" with 999) waits in P.
+    void defineModo(const QString &modo) { modo_ = modo; }
+    void ajustaLeitura(LeituraEdoc &leitura) const override;
+    void ajustaConfirmacao(const QString &operacao, LeituraEdoc &leitura) const override;
+    PedidoXml pedidoXml(const QString &situacao, const DocumentoPedido &pedido) const override;
+    QString xmlDaResposta(const QString &situacao, const QString &texto) const override;
+    void gravaXml(int id, const QString &situacao, const QString &xml) override;
 
     QString situacao(int id) const override;
     void paraProcessamento(int id) override;
@@ -27,4 +37,7 @@ public:
     void gravaDenegado(int id, const TRetornoManager &retorno) override;
     void gravaDigitacao(int id) override;
     void devolveAutorizado(int id) override;
+
+private:
+    QString modo_;
 };

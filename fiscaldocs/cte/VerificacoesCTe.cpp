@@ -58,20 +58,15 @@ bool ufValida(const QString &uf)
     return posicao >= 0 && posicao % 2 == 0;
 }
 
-bool servicoParalisado(const QString &resposta, const LogCTe &log)
+QString servicoParalisado(const QString &resposta)
 {
-    const bool paralisado = resposta.toUpper().contains(QStringLiteral("PARALISADO"));
-    if (!paralisado)
-        return false;
-    if (resposta.contains(QStringLiteral("108"))) {
-        log(QStringLiteral("SEFAZ: Serviço paralizado Momentaneamente"), CorLogFalha);
-        return true;
-    }
-    if (resposta.contains(QStringLiteral("109"))) {
-        log(QStringLiteral("SEFAZ: Serviço paralizado sem Previsão"), CorLogFalha);
-        return true;
-    }
-    return false;
+    if (!resposta.toUpper().contains(QStringLiteral("PARALISADO")))
+        return {};
+    if (resposta.contains(QStringLiteral("108")))
+        return QStringLiteral("SEFAZ: Serviço paralizado Momentaneamente");
+    if (resposta.contains(QStringLiteral("109")))
+        return QStringLiteral("SEFAZ: Serviço paralizado sem Previsão");
+    return {};
 }
 
 bool validarDadosCTe(const QString &numero, int idCte, const LogCTe &log)

@@ -17,11 +17,11 @@ using LogCTe = std::function<void(const QString &texto, int cor)>;
 // "RS" passes, "PM" (across "SP" and "MG") and "EX" do not.
 bool ufValida(const QString &uf);
 
-// True when the reply reports the CT-e service paused: "108" (momentarily)
-// or "109" (without forecast) together with "PARALISADO" in any case; the
-// red line "SEFAZ: Serviço paralizado Momentaneamente" or "... sem
-// Previsão" is written.
-bool servicoParalisado(const QString &resposta, const LogCTe &log);
+// The line "SEFAZ: Serviço paralizado Momentaneamente" or "... sem
+// Previsão" when the reply reports the CT-e service paused: "108"
+// (momentarily) or "109" (without forecast) together with "PARALISADO" in
+// any case; empty otherwise.
+QString servicoParalisado(const QString &resposta);
 
 // The vehicle and ICMS findings of one CT-e (its number for the lines), each
 // a red line "ERRO TAG CTe <number>..." after one empty red line; a CT-e

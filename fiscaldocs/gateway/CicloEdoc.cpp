@@ -75,6 +75,31 @@ QString SituacaoApos(OperacaoEdoc operacao, ClasseResposta classe, const QString
     return P;
 }
 
+void LeituraEmContingencia(LeituraEdoc &leitura, const QString &modo)
+{
+    TRetornoManager &r = leitura.retorno;
+    if (!leitura.eh(ClasseResposta::Pendente)
+        || !RegistradoEmContingencia(modo, QStringList{r.situacao, r.codigoRetorno, r.descricaoRetorno}.join(u'|')))
+        return;
+    AplicaRegrasContingencia(r, modo, true);
+    leitura.motivo = r.descricaoRetorno;
+}
+
+std::optional<LinhaLogEdoc> LinhaDoDesfecho(const DesfechoCicloEdoc &desfecho, const QString &tipo, const QString &numero,
+                                            bool emContingencia)
+{
+    TRetornoManager r = desfecho.leitura.retorno;
+    const bool registrado = emContingencia && r.codigoRetorno.trimmed() == QLatin1String("999");
+    if (desfecho.situacao == P && !registrado)
+        return std::nullopt;
+    r.situacao = desfecho.situacao;
+    if (r.numero_documento.trimmed().isEmpty())
+        r.numero_documento = numero;
+    if (r.descricaoRetorno.trimmed().isEmpty())
+        r.descricaoRetorno = desfecho.leitura.motivo;
+    return LinhaDoResultado(r, tipo, emContingencia);
+}
+
 QList<QPair<QString, QString>> TipoEdoc::consultaDoDocumento(const DocumentoPedido &pedido) const
 {
     return {{QStringLiteral("limite"), QStringLiteral("1")},
@@ -85,6 +110,11 @@ QList<QPair<QString, QString>> TipoEdoc::consultaDoDocumento(const DocumentoPedi
 QList<QPair<QString, QString>> TipoEdoc::formularioDoDocumento(const DocumentoPedido &pedido) const
 {
     return {{QStringLiteral("chaveNota"), pedido.chave}};
+}
+
+QList<QPair<QString, QString>> TipoEdoc::consultaAposEnvio(const DocumentoPedido &pedido) const
+{
+    return consultaDoDocumento(pedido);
 }
 
 QStringList TipoEdoc::codigosCancelamento() const
@@ -157,8 +187,47 @@ LeituraEdoc CicloEdoc::confirma(const QString &operacao, const QList<QPair<QStri
 {
     const TrocaEdoc troca = cliente_.TrocaPost(QStringLiteral("/ManagerAPIWeb/%1/%2").arg(tipo_.pasta(), operacao), campos);
     LeituraEdoc l = LeConfirmacao(troca, cliente_.delimitador(), operacao == QLatin1String("descarta"));
+    tipo_.ajustaConfirmacao(operacao, l);
     l.motivo = cliente_.SemSegredos(l.motivo);
     return l;
+}
+
+void CicloEdoc::guardaXml(int id, const QString &documento, const QString &situacao, const DocumentoPedido &pedido,
+                          const TRetornoManager &retorno)
+{
+    const TipoEdoc::PedidoXml pedidoXml = tipo_.pedidoXml(situacao, pedido);
+    if (pedidoXml.operacao.isEmpty())
+        return;
+    QString xml = situacao == QLatin1String("A") ? retorno.xmlDestinatario.trimmed() : QString();
+    if (xml.isEmpty()) {
+        const TrocaEdoc troca =
+            cliente_.TrocaGet(QStringLiteral("/ManagerAPIWeb/%1/%2").arg(tipo_.pasta(), pedidoXml.operacao), pedidoXml.consulta);
+        // An XML is markup itself: only a page (<html>, <!DOCTYPE) is no XML.
+        const QString inicio = troca.texto.trimmed().left(300).toLower();
+        QString falha;
+        if (const ErroDoGateway erro = LeErroDoGateway(troca, cliente_.delimitador()); erro.eh)
+            falha = erro.nome + u' ' + erro.mensagem;
+        else if (!troca.respondeu)
+            falha = QStringLiteral("sem resposta do Manager e-Doc: ") + troca.falha;
+        else if (troca.status < 200 || troca.status > 299)
+            falha = QStringLiteral("Erro HTTP %1: resposta que não é do Manager e-Doc").arg(troca.status);
+        else if (inicio.contains(QLatin1String("<html")) || inicio.contains(QLatin1String("<!doctype")))
+            falha = QStringLiteral("resposta em página HTML, que não é do Manager e-Doc");
+        if (falha.isEmpty())
+            xml = tipo_.xmlDaResposta(situacao, troca.texto);
+        if (xml.isEmpty()) {
+            // The XML the gateway does not give is no reason to lose the one stored.
+            exibe(documento + QStringLiteral(" : XML não obtido do Manager e-Doc: ")
+                      + (falha.isEmpty() ? QStringLiteral("a resposta não traz o XML") : falha),
+                  CorLogFalha);
+            return;
+        }
+    }
+    try {
+        tipo_.gravaXml(id, situacao, xml);
+    } catch (const std::exception &e) {
+        exibe(documento + QStringLiteral(" : ") + QString::fromUtf8(e.what()), CorLogFalha);
+    }
 }
 
 LeituraEdoc CicloEdoc::postaEnvio(const QStringList &tx2)
@@ -182,10 +251,12 @@ DesfechoCicloEdoc CicloEdoc::aplica(int id, const QString &documento, const Docu
     try {
         if (alvo == QLatin1String("A") && leitura.eh(ClasseResposta::Aceito)) {
             tipo_.gravaAutorizado(id, retorno);
+            guardaXml(id, documento, alvo, pedido, retorno);
         } else if (alvo == QLatin1String("C")) {
             if (operacao == OperacaoEdoc::Cancelamento && retorno.protocoloCancelamento.isEmpty())
                 retorno.protocoloCancelamento = retorno.protocolo;
             tipo_.gravaCancelado(id, retorno);
+            guardaXml(id, documento, alvo, pedido, retorno);
         } else if (alvo == QLatin1String("E")) {
             if (operacao == OperacaoEdoc::Encerramento && retorno.protocoloEncerramento.isEmpty())
                 retorno.protocoloEncerramento = retorno.protocolo;
@@ -238,7 +309,12 @@ QList<DesfechoCicloEdoc> CicloEdoc::envia(const QList<DocumentoEnvio> &documento
     QList<DocumentoPedido> pedidos;
     for (const DocumentoEnvio &d : documentos)
         pedidos << d.pedido;
-    const QList<LeituraEdoc> leituras = consultaVarios(consultaLote, pedidos);
+    QList<LeituraEdoc> leituras;
+    if (consultaLote.isEmpty())
+        for (const DocumentoPedido &p : pedidos)
+            leituras << consultaVarios(tipo_.consultaAposEnvio(p), {p}).value(0);
+    else
+        leituras = consultaVarios(consultaLote, pedidos);
     for (qsizetype i = 0; i < documentos.size(); ++i)
         desfechos << aplica(documentos.at(i).id, documentos.at(i).documento, documentos.at(i).pedido, OperacaoEdoc::Consulta,
                             leituras.at(i));

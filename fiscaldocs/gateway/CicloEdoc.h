@@ -1,6 +1,7 @@
 #pragma once
 
 #include "fiscaldocs/gateway/RespostaEdoc.h"
+#include "fiscaldocs/gateway/RetornoManager.h"
 #include "fiscaldocs/gateway/TiposEdoc.h"
 
 #include <QList>
@@ -9,6 +10,7 @@
 #include <QStringList>
 
 #include <functional>
+#include <optional>
 
 class ClienteEdoc;
 
@@ -92,6 +94,26 @@ public:
     // The kind's own rules over a consult's reading (a contingency
     // registration read as pending ...); none by default.
     virtual void ajustaLeitura(LeituraEdoc &) const {}
+    // The kind's own rules over the reply of a `resolve` or `descarta` (a
+    // paused authority service told as pending ...); none by default.
+    virtual void ajustaConfirmacao(const QString &, LeituraEdoc &) const {}
+    // The consult of a sent document when the send gives no batch consult
+    // (each document asked for by itself); consultaDoDocumento by default.
+    virtual QList<QPair<QString, QString>> consultaAposEnvio(const DocumentoPedido &pedido) const;
+
+    // --- The XML a document keeps ----------------------------------------
+    // The request (an operation of the kind's folder and its query) of the
+    // XML the document keeps once it ends `situacao` (A: the authorised
+    // document's, C: the cancellation event's), asked for when the reply
+    // carries none; an empty operation: the kind keeps none.
+    struct PedidoXml {
+        QString operacao;
+        QList<QPair<QString, QString>> consulta;
+    };
+    virtual PedidoXml pedidoXml(const QString &, const DocumentoPedido &) const { return {}; }
+    // The XML out of the request's reply (empty: none in it).
+    virtual QString xmlDaResposta(const QString &, const QString &texto) const { return texto.trimmed(); }
+    virtual void gravaXml(int, const QString &, const QString &) {}
 
     // --- The kind's state steps (its tables and columns) -------------------
     // The situation stored now.
@@ -150,6 +172,20 @@ DesfechoInutilizacao InutilizaFaixa(ClienteEdoc &cliente, const QString &pasta, 
 // What the clerk reads when a disabling's outcome is unknown.
 QString TextoInutilizacaoIncerta(const QString &motivo);
 
+// A consult's line of a document the gateway registered in the contingency
+// `modo` ("FS-DA", "CONTINGENCIA" ...; RegistradoEmContingencia): pending, with
+// the contingency's code and text (AplicaRegrasContingencia). Any other
+// reading is left as it is.
+void LeituraEmContingencia(LeituraEdoc &leitura, const QString &modo);
+
+// The result line of a document's end ("CTe: 3801 : Resultado: ...", by
+// LinhaDoResultado): the situation stored, the document's `numero` when the
+// reply has none, the reading's text when the reply has no description.
+// None for P, which the lifecycle told in red, unless a registration in
+// contingency (`emContingencia`, the reply's 999) holds it there.
+std::optional<LinhaLogEdoc> LinhaDoDesfecho(const DesfechoCicloEdoc &desfecho, const QString &tipo, const QString &numero,
+                                            bool emContingencia);
+
 class CicloEdoc
 {
 public:
@@ -190,7 +226,8 @@ public:
         DocumentoPedido pedido;
     };
     // The send's TX2 text posted once, then the batch consulted (`consultaLote`:
-    // Campos, Filtro lote=...) and each document's line applied. A post not
+    // Campos, Filtro lote=...; empty: each document by its own consult,
+    // consultaAposEnvio) and each document's line applied. A post not
     // taken, or taken and then not told, leaves every document in P.
     QList<DesfechoCicloEdoc> envia(const QList<DocumentoEnvio> &documentos, const QStringList &tx2,
                                    const QList<QPair<QString, QString>> &consultaLote);
@@ -219,6 +256,10 @@ public:
 
 private:
     void exibe(const QString &texto, int cor) const;
+    // The XML the document keeps at its end `situacao`, best-effort: a
+    // reply that gives none leaves the stored one and is told in red.
+    void guardaXml(int id, const QString &documento, const QString &situacao, const DocumentoPedido &pedido,
+                   const TRetornoManager &retorno);
     DesfechoCicloEdoc depoisDoEvento(int id, const QString &documento, const DocumentoPedido &pedido, OperacaoEdoc operacao,
                                      const LeituraEdoc &evento, const QString &aceita);
 

@@ -20,6 +20,7 @@ class DBGrid;
 class EscpMatrixPrinter;
 class Query;
 class LoteEdocReservado;
+class TipoCTe;
 class TravaDocumentosEdoc;
 class Report;
 class RichEdit;
@@ -439,26 +440,25 @@ public:
     // The selection for a send ("E") or resolve ("R"); each refusal a warning.
     bool validarSelecaoCTe(const QString &operacao);
     void enviarCTeFacade(Query &selecionados);
-    // One batch, or for layout "4.00" one post per CT-e in the grid's order;
-    // the last result read.
-    TRetornoManager enviarCTe(Query &selecionados);
-    TRetornoManager consultarCTe(const QString &chave, int idCte);
+    // One batch, or for layout "4.00" one post per CT-e in the grid's order,
+    // through the documents' lifecycle (TipoCTe); each CT-e's end logged.
+    void enviarCTe(Query &selecionados);
+    // The lifecycle's CT-e kind in the emission mode chosen.
+    TipoCTe tipoCTe() const;
+    // A CT-e in processing consulted and its answer applied by the
+    // lifecycle's rules (a refusal discarded at the gateway before D).
+    DesfechoCicloEdoc consultarCTe(int idCte, const QString &chave, const QString &numero);
     void resolverCTeFacade(Query &selecionados);
-    void resolverCTe(int idCte, const QString &chave, TRetornoManager &retorno);
-    // A CT-e the gateway does not know ("não foi encontrad") is no error.
-    void descartarCTe(const QString &chave);
+    DesfechoCicloEdoc resolverCTe(int idCte, const QString &chave, const QString &numero);
+    // The gateway asked to forget the CT-e: D on its "done" or its not-found
+    // ("não foi encontrad"), else P.
+    DesfechoCicloEdoc descartarCTe(int idCte, const QString &chave, const QString &numero);
     void consultarStatusCTe();
     void validarStatusCTe(const QString &resposta);
     void alterarModoCTe(const QString &descricao);
-    void exibirRetornoCTe(const TRetornoManager &retorno);
+    // The result line of a CT-e's end (none for P: the lifecycle told it).
+    void exibirRetornoCTe(const DesfechoCicloEdoc &desfecho, const QString &numero);
     void reselecionarCTe(DataSet &selecionados);
-    // A result stored by its situation (A, G, C, P; D discarded only with `descartar`).
-    void tratarSituacaoCTe(const TRetornoManager &retorno, bool descartar);
-    // The authorised XML: the result's own, else fetched; an error reply
-    // keeps the stored one and is logged in red.
-    void setarXmlCTe(const TRetornoManager &retorno);
-    void setarSituacaoCTeCancelado(int idCte, const QString &chave, const QString &tipo);
-    QString consultarXmlCancelamentoCTe(const QString &chave);
     void aplicarFormaEmissaoCTe(TCTe &cte);
     // --- Cargo insurance of CT-e ---------------------------------------------------
     // Both "Averbar Seguro" buttons (stand-alone CT-e and trip tab): refused
@@ -899,7 +899,6 @@ private:
     void criarAbaViagem();
     std::unique_ptr<EscpMatrixPrinter> impressoraMatricial_;
     bool prepararCTe(Query &selecionados, TCTe &cte, LoteEdocReservado &reservados);
-    void falhaNoRetornoCTe(int idCte, const std::exception &e);
     bool verificaSelecaoCTeAutorizadas(Query &selecionados, const QString &inicio, const QString &fim);
     bool visaoImportada() const;
     bool abaVisivel(TabSheet *aba) const;

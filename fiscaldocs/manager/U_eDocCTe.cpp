@@ -7,6 +7,7 @@
 #include "foundation/forms/U_Erro.h"
 
 #include "fiscaldocs/cte/SituacaoCTe.h"
+#include "fiscaldocs/cte/TipoCTe.h"
 #include "fiscaldocs/cte/TX2CTe.h"
 #include "fiscaldocs/cte/VerificacoesCTe.h"
 #include "fiscaldocs/gateway/RotinasEdoc.h"
@@ -43,22 +44,6 @@ void reabre(Query &q)
 int inteiro(const Field &f)
 {
     return f.IsNull() ? 0 : f.AsString().trimmed().toInt();
-}
-
-QStringList linhasDaResposta(const QString &resposta)
-{
-    QStringList linhas;
-    for (const QString &l : resposta.split(QRegularExpression(QStringLiteral("\r\n|\n")), Qt::SkipEmptyParts))
-        if (!l.trimmed().isEmpty())
-            linhas << l;
-    return linhas;
-}
-
-// The situations a resolve asks the gateway to resolve.
-bool situacaoParaResolverCTe(const QString &s)
-{
-    return s.isEmpty() || s == QStringLiteral("P") || s == QStringLiteral("REGISTRADA") || s == QStringLiteral("ENVIADA")
-           || s == QStringLiteral("REJEITADA");
 }
 
 } // namespace
@@ -269,29 +254,28 @@ bool TF_eDoc::prepararCTe(Query &selecionados, TCTe &cte, LoteEdocReservado &res
     return true;
 }
 
-// A result that could not be applied: the mode stored again, the error in red.
-void TF_eDoc::falhaNoRetornoCTe(int idCte, const std::exception &e)
+TipoCTe TF_eDoc::tipoCTe() const
 {
-    try {
-        const TFormaEmissao forma = formaEmissaoCTe();
-        setarFormaEmissaoCTe(idCte, forma.codigo, motivoContingencia());
-    } catch (const std::exception &) {
-        // The result's own failure is the one told.
-    }
-    exibirLog(mensagemParaLog(e), clRed);
+    TipoCTe tipo;
+    tipo.defineModo(formaEmissaoCTe().descricao);
+    return tipo;
 }
 
-TRetornoManager TF_eDoc::enviarCTe(Query &selecionados)
+void TF_eDoc::enviarCTe(Query &selecionados)
 {
-    TRetornoManager retorno;
     try {
         if (retornaNumeroAutomatico(QStringLiteral("CTE")) == QStringLiteral("1"))
             throw Exception(QStringLiteral("Atenção! Operação não permitida!\n    O ducumento CT-e está com numeração\n"
                                            "      automática ativa no ManagerEdoc."));
         selecionados.First();
         const int empresa = selecionados.FieldByName(QStringLiteral("codigo_empresa")).AsInteger();
-        const QString modo = formaEmissaoCTe().descricao;
-        const QStringList campos = CamposDaConsulta(QString::fromLatin1(CamposConsultaLoteCTe));
+        TipoCTe tipo = tipoCTe();
+        CicloEdoc ciclo = cicloEdoc(tipo);
+        // Each CT-e's end as the lifecycle decided it; P told by the lifecycle.
+        const auto exibe = [this](const QList<DesfechoCicloEdoc> &desfechos, const QList<CicloEdoc::DocumentoEnvio> &documentos) {
+            for (qsizetype i = 0; i < desfechos.size(); ++i)
+                exibirRetornoCTe(desfechos.at(i), documentos.at(i).documento.mid(4));
+        };
         // Held through the reading of the replies: no other session resolves
         // them meanwhile. A send that stops before its post gives back what
         // it took and has not posted.
@@ -301,42 +285,26 @@ TRetornoManager TF_eDoc::enviarCTe(Query &selecionados)
             QStringList texto;
             const QString lote = incluirLoteCTe(texto, empresa);
             texto << QStringLiteral("Formato=tx2");
-            bool algum = false;
+            QList<CicloEdoc::DocumentoEnvio> documentos;
             for (selecionados.First(); !selecionados.Eof(); selecionados.Next()) {
                 TCTe cte;
                 if (!prepararCTe(selecionados, cte, reservados))
                     continue;
                 texto << cte.CTe;
-                exibirLog(QStringLiteral("CTe ") + selecionados.FieldByName(QStringLiteral("numero_documento")).AsString()
-                              + QStringLiteral(" adicionado ao lote."),
-                          clBlack);
-                algum = true;
+                const QString numero = selecionados.FieldByName(QStringLiteral("numero_documento")).AsString();
+                documentos << CicloEdoc::DocumentoEnvio{cte.id_cte, QStringLiteral("CTe ") + numero, DocumentoPedido{cte.chave_acesso}};
+                exibirLog(QStringLiteral("CTe ") + numero + QStringLiteral(" adicionado ao lote."), clBlack);
             }
-            if (algum)
+            if (!documentos.isEmpty())
                 exibirLog(QStringLiteral("Enviando Lote...aguardando retorno da SEFAZ"), clBlack);
             reservados.enviados();
-            cliente.validaException(cliente.PostArquivo(QStringLiteral("/ManagerAPIWeb/cte/envia"), texto));
-            const QString resposta = cliente.Get(QStringLiteral("/ManagerAPIWeb/cte/consulta"),
-                                                 {{QStringLiteral("Campos"), QString::fromLatin1(CamposConsultaLoteCTe)},
-                                                  {QStringLiteral("Visao"), QStringLiteral("TspdCTe")},
-                                                  {QStringLiteral("Filtro"), QStringLiteral("lote=") + lote}});
-            cliente.validaException(resposta);
-            reabre(selecionados);
-            for (const QString &linha : linhasDaResposta(resposta)) {
-                const QString chave = linha.section(cliente.delimitador(), 1, 1);
-                if (chave.isEmpty() || !selecionados.Locate(QStringLiteral("chave_acesso"), Variant(chave)))
-                    continue;
-                const int id = selecionados.FieldByName(QStringLiteral("id_cte")).AsInteger();
-                try {
-                    retorno = cliente.processarRetornoManager(id, chave, false, modo, linha, campos);
-                    tratarSituacaoCTe(retorno, false);
-                    exibirRetornoCTe(retorno);
-                } catch (const std::exception &e) {
-                    falhaNoRetornoCTe(id, e);
-                }
-            }
+            exibe(ciclo.envia(documentos, texto,
+                              {{QStringLiteral("Campos"), QString::fromLatin1(CamposConsultaLoteCTe)},
+                               {QStringLiteral("Visao"), QStringLiteral("TspdCTe")},
+                               {QStringLiteral("Filtro"), QStringLiteral("lote=") + lote}}),
+                  documentos);
         } else {
-            // One by one, in the grid's order, each consulted right after.
+            // One by one, in the grid's order, each consulted by its key right after.
             Query &lista = listaCTe();
             for (lista.First(); !lista.Eof(); lista.Next()) {
                 const QString numero = lista.FieldByName(QStringLiteral("numero_documento")).AsString();
@@ -344,24 +312,17 @@ TRetornoManager TF_eDoc::enviarCTe(Query &selecionados)
                     continue;
                 QStringList texto{QStringLiteral("Formato=tx2")};
                 TCTe cte;
+                QList<CicloEdoc::DocumentoEnvio> documentos;
                 if (prepararCTe(selecionados, cte, reservados)) {
                     texto << cte.CTe;
+                    documentos << CicloEdoc::DocumentoEnvio{cte.id_cte, QStringLiteral("CTe ") + numero, DocumentoPedido{cte.chave_acesso}};
                     exibirLog(QStringLiteral("CTe ") + numero + QStringLiteral(" enviado a SEFAZ."), clBlack);
                     exibirLog(QStringLiteral("CTe ") + numero + QStringLiteral(" aguardando retorno da SEFAZ"), clBlack);
                 }
                 reservados.enviados();
-                cliente.validaException(cliente.PostArquivo(QStringLiteral("/ManagerAPIWeb/cte/envia"), texto));
-                retorno = consultarCTe(cte.chave_acesso, cte.id_cte);
-                retorno.descricaoFormaEmissao = modo;
-                if (retorno.situacao != QStringLiteral("A"))
-                    continue;
-                try {
-                    tratarSituacaoCTe(retorno, false);
-                    exibirRetornoCTe(retorno);
+                exibe(ciclo.envia(documentos, texto, {}), documentos);
+                if (!documentos.isEmpty())
                     exibirLog(QString(), clBlack);
-                } catch (const std::exception &e) {
-                    falhaNoRetornoCTe(cte.id_cte, e);
-                }
             }
         }
     } catch (const Abort &) {
@@ -369,82 +330,17 @@ TRetornoManager TF_eDoc::enviarCTe(Query &selecionados)
     } catch (const std::exception &e) {
         throw Exception(QString::fromUtf8(e.what()));
     }
-    return retorno;
 }
 
-TRetornoManager TF_eDoc::consultarCTe(const QString &chave, int idCte)
+DesfechoCicloEdoc TF_eDoc::consultarCTe(int idCte, const QString &chave, const QString &numero)
 {
-    cliente.setAba(AbaEdoc::CTe);
-    return cliente.consultarPorChave(chave, idCte);
-}
-
-void TF_eDoc::tratarSituacaoCTe(const TRetornoManager &retorno, bool descartar)
-{
-    setarXmlCTe(retorno);
-    const int id = int(retorno.id_documento);
-    const QString &s = retorno.situacao;
-    if (s == QStringLiteral("A"))
-        setarSituacaoCTeAutorizada(id, retorno.dataAutorizacao, retorno.protocolo);
-    else if (s == QStringLiteral("G"))
-        setarSituacaoCTeDenegado(id);
-    else if (s == QStringLiteral("C"))
-        setarSituacaoCTeCancelado(id, retorno.chaveAcesso, QStringLiteral("R"));
-    else if (s == QStringLiteral("P"))
-        setarSituacaoCTeProcessamento(id);
-    else if (s == QStringLiteral("D") && descartar) {
-        descartarCTe(retorno.chaveAcesso);
-        setarSituacaoCTeDigitacao(id);
-    }
-}
-
-void TF_eDoc::setarXmlCTe(const TRetornoManager &retorno)
-{
-    QString xml = retorno.xmlDestinatario;
-    if (xml.isEmpty()) {
-        try {
-            xml = cliente.Get(QStringLiteral("/ManagerAPIWeb/cte/xml"), {{QStringLiteral("ChaveNota"), retorno.chaveAcesso}});
-        } catch (const std::exception &) {
-            xml.clear();
-        }
-    }
-    // An XML the gateway refuses to give is no reason to lose the one stored.
-    if (EhRespostaDeErro(xml)) {
-        exibirLog(QStringLiteral("CTe: ") + retorno.numero_documento + QStringLiteral(" : XML não obtido do Manager e-Doc: ")
-                      + MensagemDaExcecao(xml, cliente.delimitador()),
-                  clRed);
-        return;
-    }
-    if (!xml.isEmpty())
-        gravarXmlCTe(int(retorno.id_documento), xml);
-}
-
-void TF_eDoc::setarSituacaoCTeCancelado(int idCte, const QString &chave, const QString &tipo)
-{
-    TRetornoManager consultado;
-    try {
-        consultado = consultarCTe(chave, idCte);
-    } catch (const std::exception &e) {
-        throw Exception(QStringLiteral("Problemas ao setar a CTe Cancelado\r\n") + QString::fromUtf8(e.what()));
-    }
-    gravarSituacaoCTeCancelado(idCte, consultarXmlCancelamentoCTe(chave), consultado.dataCancelamento, tipo);
-}
-
-QString TF_eDoc::consultarXmlCancelamentoCTe(const QString &chave)
-{
-    try {
-        const QString resposta = cliente.Get(QStringLiteral("/ManagerAPIWeb/cte/consulta"),
-                                             {{QStringLiteral("limite"), QStringLiteral("1")},
-                                              {QStringLiteral("Campos"), QStringLiteral("xmlctecancelamento")},
-                                              {QStringLiteral("Visao"), QStringLiteral("TspdCTe")},
-                                              {QStringLiteral("Filtro"), QStringLiteral("chave=") + chave}});
-        cliente.validaException(resposta);
-        const QString resto = resposta.mid(9);
-        const QString fecho = QStringLiteral("</procEventoCTe>");
-        const qsizetype fim = resto.indexOf(fecho);
-        return fim < 0 ? resto.left(15) : resto.left(fim + fecho.size());
-    } catch (const std::exception &) {
-        return QString();
-    }
+    TipoCTe tipo = tipoCTe();
+    CicloEdoc ciclo = cicloEdoc(tipo);
+    const DocumentoPedido pedido{chave};
+    const DesfechoCicloEdoc desfecho =
+        ciclo.aplica(idCte, QStringLiteral("CTe ") + numero, pedido, OperacaoEdoc::Consulta, ciclo.consulta(pedido));
+    exibirRetornoCTe(desfecho, numero);
+    return desfecho;
 }
 
 void TF_eDoc::resolverCTeFacade(Query &selecionados)
@@ -461,12 +357,11 @@ void TF_eDoc::resolverCTeFacade(Query &selecionados)
             consultarStatusCTe();
         for (selecionados.First(); !selecionados.Eof(); selecionados.Next()) {
             const int id = selecionados.FieldByName(QStringLiteral("id_cte")).AsInteger();
+            const QString numero = selecionados.FieldByName(QStringLiteral("numero_documento")).AsString();
             TravaDocumentosEdoc trava(TabelaCTe);
-            if (!tomarParaResolver(trava, id, QStringLiteral("CTe ") + selecionados.FieldByName(QStringLiteral("numero_documento")).AsString(),
-                                   [id] { return situacaoCTe(id); }))
+            if (!tomarParaResolver(trava, id, QStringLiteral("CTe ") + numero, [id] { return situacaoCTe(id); }))
                 continue;
-            TRetornoManager retorno;
-            resolverCTe(id, selecionados.FieldByName(QStringLiteral("chave_acesso")).AsString().trimmed(), retorno);
+            resolverCTe(id, selecionados.FieldByName(QStringLiteral("chave_acesso")).AsString().trimmed(), numero);
             exibirLog(QString(), clBlack);
         }
         averbarSeguroCTe(selecionados);
@@ -476,52 +371,24 @@ void TF_eDoc::resolverCTeFacade(Query &selecionados)
     }
 }
 
-void TF_eDoc::resolverCTe(int idCte, const QString &chave, TRetornoManager &retorno)
+DesfechoCicloEdoc TF_eDoc::resolverCTe(int idCte, const QString &chave, const QString &numero)
 {
-    try {
-        exibirLog(QStringLiteral("Consultando CTe ..."), clBlack);
-        retorno = consultarCTe(chave, idCte);
-        if (situacaoParaResolverCTe(retorno.situacao)) {
-            exibirLog(QStringLiteral("Setando parâmetros ..."), clBlack);
-            exibirLog(QStringLiteral("Resolvendo CTe..."), clBlack);
-            try {
-                const QString resposta = cliente.PostCampos(QStringLiteral("/ManagerAPIWeb/cte/resolve"), {{QStringLiteral("chaveNota"), chave}});
-                if (servicoParalisado(resposta, [this](const QString &t, int cor) { exibirLog(t, cor); }))
-                    throw Abort();
-                cliente.validaException(resposta);
-                retorno = cliente.processarRetornoManager(idCte, chave, true, formaEmissaoCTe().descricao, QString(),
-                                                          CamposDaConsulta(QString::fromLatin1(CamposConsultaLoteCTe)));
-            } catch (const std::exception &e) {
-                // Only the gateway's answer that it holds no such CT-e
-                // reopens it; a paused service or any other failure tells
-                // nothing of it: it stays in processing.
-                if (GatewayNaoTemODocumento(QString::fromUtf8(e.what())))
-                    setarSituacaoCTeDigitacao(idCte);
-                throw;
-            }
-        } else if (retorno.descricaoRetorno.isEmpty()) {
-            retorno.descricaoRetorno = QStringLiteral("CTe Resolvido, faça as correções e transmita novamente");
-        }
-        exibirLog(QStringLiteral("Processando retorno..."), clBlack);
-        tratarSituacaoCTe(retorno, true);
-        exibirRetornoCTe(retorno);
-    } catch (const Abort &) {
-        // The paused service told the clerk in red.
-    } catch (const std::exception &e) {
-        exibirLog(mensagemParaLog(e), clRed);
-    }
+    exibirLog(QStringLiteral("Consultando CTe ..."), clBlack);
+    TipoCTe tipo = tipoCTe();
+    DesfechoCicloEdoc desfecho = cicloEdoc(tipo).resolve(idCte, QStringLiteral("CTe ") + numero, DocumentoPedido{chave});
+    exibirLog(QStringLiteral("Processando retorno..."), clBlack);
+    if (desfecho.leitura.retorno.descricaoRetorno.isEmpty() && desfecho.leitura.motivo.isEmpty())
+        desfecho.leitura.retorno.descricaoRetorno = QStringLiteral("CTe Resolvido, faça as correções e transmita novamente");
+    exibirRetornoCTe(desfecho, numero);
+    return desfecho;
 }
 
-void TF_eDoc::descartarCTe(const QString &chave)
+DesfechoCicloEdoc TF_eDoc::descartarCTe(int idCte, const QString &chave, const QString &numero)
 {
-    try {
-        cliente.validaException(cliente.PostCampos(QStringLiteral("/ManagerAPIWeb/cte/descarta"), {{QStringLiteral("chaveNota"), chave}}));
-    } catch (const std::exception &e) {
-        const QString mensagem = QString::fromUtf8(e.what());
-        if (mensagem.contains(QStringLiteral("não foi encontrad")))
-            return;
-        throw Exception(QStringLiteral("Problemas ao descartar CTe do Manager e-Doc!") + mensagem);
-    }
+    TipoCTe tipo = tipoCTe();
+    const DesfechoCicloEdoc desfecho = cicloEdoc(tipo).descarta(idCte, QStringLiteral("CTe ") + numero, DocumentoPedido{chave});
+    exibirRetornoCTe(desfecho, numero);
+    return desfecho;
 }
 
 void TF_eDoc::consultarStatusCTe()
@@ -592,10 +459,10 @@ void TF_eDoc::alterarModoCTe(const QString &descricao)
     }
 }
 
-void TF_eDoc::exibirRetornoCTe(const TRetornoManager &retorno)
+void TF_eDoc::exibirRetornoCTe(const DesfechoCicloEdoc &desfecho, const QString &numero)
 {
-    const LinhaLogEdoc linha = LinhaDoResultado(retorno, QStringLiteral("CTe"), formaEmissaoCTe().descricao == QStringLiteral("FS-DA"));
-    exibirLog(linha.texto, linha.cor);
+    if (const auto linha = LinhaDoDesfecho(desfecho, QStringLiteral("CTe"), numero, formaEmissaoCTe().descricao == QStringLiteral("FS-DA")))
+        exibirLog(linha->texto, linha->cor);
 }
 
 void TF_eDoc::reselecionarCTe(DataSet &selecionados) { remarcarSelecionados(selecionados); }

@@ -148,21 +148,12 @@ void TF_eDoc::cancelarCTe(int idCte)
     }
     if (desfecho.situacao == QStringLiteral("C")) {
         vDadosCancelamento.resultadoCTe = desfecho.leitura.motivo;
-        // The cancellation's XML completed now, with the date the
-        // lifecycle's consult gave.
-        if (!desfecho.consulta.eh(ClasseResposta::Aceito)) {
+        // The lifecycle stored the consult's date and the cancellation's XML
+        // with it; without a consult neither was known.
+        if (!desfecho.consulta.eh(ClasseResposta::Aceito))
             exibirLog(documento + QStringLiteral(": cancelado; a data e o XML do cancelamento não foram obtidos do Manager e-Doc: ")
                           + desfecho.consulta.motivo,
                       clRed);
-        } else {
-            try {
-                const QString data = desfecho.leitura.retorno.dataCancelamento;
-                gravarSituacaoCTeCancelado(idCte, consultarXmlCancelamentoCTe(cte.chave), data.isEmpty() ? cte.dataCancelamento : data,
-                                           QStringLiteral("N"));
-            } catch (const std::exception &e) {
-                exibirLog(documento + QStringLiteral(": cancelado; o XML do cancelamento não foi gravado: ") + mensagemParaLog(e), clRed);
-            }
-        }
         exibirLog(QString(), clGreen);
         exibirLog(vDadosCancelamento.resultadoCTe, clGreen);
     } else if (desfecho.situacao == QStringLiteral("A")) {

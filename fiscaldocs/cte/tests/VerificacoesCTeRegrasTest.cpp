@@ -26,32 +26,18 @@ TEST(ServicoParalisado, CodigoEPalavraEmQualquerCaixa)
 {
     struct Caso {
         const char *resposta;
-        bool paralisado;
-        const char *linha;
+        const char *linha; // empty: not paused
     };
     const Caso casos[] = {
-        {"108|Servico Paralisado Momentaneamente (curto prazo)", true, "SEFAZ: Serviço paralizado Momentaneamente"},
-        {"109|servico paralisado sem previsao", true, "SEFAZ: Serviço paralizado sem Previsão"},
+        {"108|Servico Paralisado Momentaneamente (curto prazo)", "SEFAZ: Serviço paralizado Momentaneamente"},
+        {"109|servico paralisado sem previsao", "SEFAZ: Serviço paralizado sem Previsão"},
         // 108 only inside an access key, without the word.
-        {"35261211222333000181571080000038011000038018|Rejeicao: Duplicidade", false, ""},
-        {"107|Servico em Operacao", false, ""},
-        {"PARALISADO sem codigo", false, ""},
+        {"35261211222333000181571080000038011000038018|Rejeicao: Duplicidade", ""},
+        {"107|Servico em Operacao", ""},
+        {"PARALISADO sem codigo", ""},
     };
-    for (const Caso &c : casos) {
-        QStringList linhas;
-        QList<int> cores;
-        const bool r = servicoParalisado(QString::fromUtf8(c.resposta), [&](const QString &t, int cor) {
-            linhas << t;
-            cores << cor;
-        });
-        EXPECT_EQ(r, c.paralisado) << c.resposta;
-        if (c.paralisado) {
-            EXPECT_EQ(linhas, QStringList{QString::fromUtf8(c.linha)});
-            EXPECT_EQ(cores, QList<int>{CorLogFalha});
-        } else {
-            EXPECT_TRUE(linhas.isEmpty()) << c.resposta;
-        }
-    }
+    for (const Caso &c : casos)
+        EXPECT_EQ(servicoParalisado(QString::fromUtf8(c.resposta)), QString::fromUtf8(c.linha)) << c.resposta;
 }
 
 TEST(RetornoCancelamentoCTe, ProtocoloStatusEMensagem)

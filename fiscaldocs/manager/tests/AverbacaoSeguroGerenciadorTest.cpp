@@ -75,7 +75,8 @@ TEST_F(AverbacaoGerenciadorTeste, EnvioAverbaOsAutorizados)
         ticados = marcados(*w.Q_Cte);
     });
     ASSERT_EQ(cte(1), u"A"_qs) << log.join(u'\n').toStdString();
-    EXPECT_EQ(cte(838002), u"P"_qs);
+    // Rejected: discarded at the gateway and back in typing, never insured.
+    EXPECT_EQ(cte(838002), u"D"_qs);
 
     const QList<StandInRequest> pedidos = seguradora.servidor.requests();
     ASSERT_EQ(pedidos.size(), 1) << log.join(u'\n').toStdString();

@@ -1,6 +1,9 @@
 #include "fiscaldocs/manager/U_eDoc.h"
 #include "fiscaldocs/manager/tests/GerenciadorCTeFixture.h"
 
+#include "fiscaldocs/cte/TipoCTe.h"
+#include "fiscaldocs/gateway/tests/TabelaCicloEdoc.h"
+
 #include "platform/types/Exception.h"
 #include "platform/ui/RichEdit.h"
 #include "testsupport/SessoesParalelas.h"
@@ -23,6 +26,11 @@ namespace {
 
 class EmissaoCTeTeste : public GerenciadorCTeTeste
 {
+public:
+    // For the lifecycle's table (CenarioCTe).
+    void executaSql(const QString &sql) { executa(sql); }
+    QString cteDe(int id, const QString &coluna) { return cte(id, coluna); }
+    void naJanelaDe(int id, const std::function<void(TF_eDoc &)> &acao) { naJanela({id}, {id}, acao); }
 };
 
 TEST_F(EmissaoCTeTeste, EntradaListaOsFechadosEMarcaOsQuePodemSair)
@@ -87,7 +95,7 @@ TEST_F(EmissaoCTeTeste, LoteContraUmAUm)
         int envios;
         const char *esperada838002;
     };
-    const Caso casos[] = {{"3.00", 1, "P"}, {"4.00", 3, "P"}};
+    const Caso casos[] = {{"3.00", 1, "D"}, {"4.00", 3, "D"}};
     for (const Caso &c : casos) {
         SCOPED_TRACE(c.versao);
         executa(u"UPDATE kavro_nfe.parametros SET versao_cte_modal = '%1' WHERE codigo_empresa = 1"_qs.arg(QString::fromLatin1(c.versao)));
@@ -104,11 +112,12 @@ TEST_F(EmissaoCTeTeste, LoteContraUmAUm)
         EXPECT_EQ(cte(1), u"A"_qs) << log.join(u'\n').toStdString();
         EXPECT_EQ(cte(838003), u"A"_qs);
         EXPECT_FALSE(cte(1, u"numero_protocolo"_qs).isEmpty());
-        EXPECT_TRUE(cte(1, u"arquivo_cte"_qs).contains(chave(1)));
+        EXPECT_TRUE(cte(1, u"arquivo_cte"_qs).contains(chave(1))) << cte(1, u"arquivo_cte"_qs).toStdString() << log.join(u'\n').toStdString();
         EXPECT_EQ(cte(1, u"usuario_transmissao"_qs), valor(u"SELECT upper(current_user)"_qs));
-        // A rejection read in a send is not discarded.
+        // A rejection read in a send: the gateway's copy discarded, the CT-e
+        // back in typing for the clerk to mend and send again.
         EXPECT_EQ(cte(838002), QString::fromLatin1(c.esperada838002));
-        EXPECT_TRUE(descartadas().isEmpty());
+        EXPECT_EQ(descartadas(), QStringList{chave(838002)});
         if (c.envios == 1) {
             const QString texto = envios[0].value(u"arquivo"_qs);
             const QStringList linhas = texto.split(u"\r\n"_qs);
@@ -184,9 +193,10 @@ TEST_F(EmissaoCTeTeste, EnvioQueParaAntesDoPostDevolveOsCTe)
     }
 }
 
-// What a result does to the CT-e: A, G (the ERP side with 'G'), C found by
-// a consult (the cancellation XML, 'C' to the ERP side), P, and D with and
-// without the discard.
+// A reading applied to the CT-e by the lifecycle's rules, with the CT-e's
+// own steps: A with the XML, G (the ERP side with 'G'), C found by a
+// consult (the cancellation XML, 'C' to the ERP side), P, and a refusal
+// discarded at the gateway before it is back in typing.
 TEST_F(EmissaoCTeTeste, SituacaoDoRetorno)
 {
     naJanela({1, 838002, 838003}, {1, 838002, 838003}, [&](TF_eDoc &w) {
@@ -195,21 +205,26 @@ TEST_F(EmissaoCTeTeste, SituacaoDoRetorno)
         struct Caso {
             int id;
             const char *situacao;
-            bool descartar;
+            ClasseResposta classe;
             const char *esperada;
             bool descartada;
         };
-        const Caso casos[] = {{1, "A", false, "A", false},       {838002, "G", false, "G", false}, {838003, "C", false, "C", false},
-                              {1, "P", false, "P", false},       {1, "D", false, "P", false},      {1, "D", true, "D", true}};
+        const Caso casos[] = {{1, "A", ClasseResposta::Aceito, "A", false},
+                              {838002, "G", ClasseResposta::Aceito, "G", false},
+                              {838003, "C", ClasseResposta::Aceito, "C", false},
+                              {1, "P", ClasseResposta::Pendente, "P", false},
+                              {1, "D", ClasseResposta::Recusado, "D", true}};
+        TipoCTe tipo = w.tipoCTe();
+        CicloEdoc ciclo = w.cicloEdoc(tipo);
         for (const Caso &c : casos) {
-            TRetornoManager r;
-            r.id_documento = c.id;
-            r.chaveAcesso = chave(c.id);
-            r.situacao = QString::fromLatin1(c.situacao);
-            r.protocolo = u"135260000000777"_qs;
-            r.dataAutorizacao = u"17/12/2026 15:00:00"_qs;
+            LeituraEdoc l;
+            l.classe = c.classe;
+            l.retorno.chaveAcesso = chave(c.id);
+            l.retorno.situacao = QString::fromLatin1(c.situacao);
+            l.retorno.protocolo = u"135260000000777"_qs;
+            l.retorno.dataAutorizacao = u"17/12/2026 15:00:00"_qs;
             gateway.clearRequests();
-            w.tratarSituacaoCTe(r, c.descartar);
+            ciclo.aplica(c.id, u"CTe"_qs, DocumentoPedido{chave(c.id)}, OperacaoEdoc::Consulta, l);
             EXPECT_EQ(cte(c.id), QString::fromLatin1(c.esperada)) << c.id << c.situacao;
             EXPECT_EQ(descartadas().contains(chave(c.id)), c.descartada) << c.id << c.situacao;
         }
@@ -230,17 +245,18 @@ TEST_F(EmissaoCTeTeste, XMLRecusadoMantemOArmazenado)
     // The gateway holds no such CT-e: its fetch is an error reply.
     QStringList log;
     naJanela({1}, {1}, [&](TF_eDoc &w) {
-        TRetornoManager retorno;
-        retorno.id_documento = 1;
-        retorno.chaveAcesso = chave(1);
-        retorno.numero_documento = u"3801"_qs;
-        retorno.situacao = u"A"_qs;
-        w.tratarSituacaoCTe(retorno, false);
+        LeituraEdoc l;
+        l.classe = ClasseResposta::Aceito;
+        l.retorno.chaveAcesso = chave(1);
+        l.retorno.situacao = u"A"_qs;
+        l.retorno.protocolo = u"135260000000777"_qs;
+        TipoCTe tipo = w.tipoCTe();
+        w.cicloEdoc(tipo).aplica(1, u"CTe 3801"_qs, DocumentoPedido{chave(1)}, OperacaoEdoc::Consulta, l);
         log = linhasDoLog(*w.RichProgresso);
     });
     EXPECT_EQ(cte(1, u"arquivo_cte"_qs), u"<cteProc>anterior</cteProc>"_qs);
     EXPECT_EQ(cte(1), u"A"_qs);
-    EXPECT_TRUE(log.contains(u"CTe: 3801 : XML não obtido do Manager e-Doc: EspdManCTeHandleNotFoundException Documento não encontrado.|#ff0000"_qs))
+    EXPECT_TRUE(log.contains(u"CTe 3801 : XML não obtido do Manager e-Doc: EspdManCTeHandleNotFoundException Documento não encontrado.|#ff0000"_qs))
         << log.join(u'\n').toStdString();
 }
 
@@ -258,7 +274,7 @@ TEST_F(EmissaoCTeTeste, ResolveHandleNotFoundEServicoParalisado)
     EXPECT_EQ(cte(1), u"D"_qs);
     EXPECT_TRUE(descartadas().isEmpty());
     EXPECT_EQ(pedidos("resolve").size(), 1);
-    EXPECT_TRUE(log.contains(u"EspdManCTeHandleNotFoundException Documento não encontrado: "_qs + chave(1) + u"|#ff0000"_qs))
+    EXPECT_EQ(log.filter(u"EspdManCTeHandleNotFoundException Documento não encontrado: "_qs + chave(1) + u"|#ff0000"_qs).size(), 1)
         << log.join(u'\n').toStdString();
 
     // In the gateway, its send still open there.
@@ -274,7 +290,7 @@ TEST_F(EmissaoCTeTeste, ResolveHandleNotFoundEServicoParalisado)
         w.btnResolve->Click();
         log = linhasDoLog(*w.RichProgresso);
     });
-    EXPECT_TRUE(log.contains(u"SEFAZ: Serviço paralizado Momentaneamente|#ff0000"_qs)) << log.join(u'\n').toStdString();
+    EXPECT_EQ(log.filter(u"SEFAZ: Serviço paralizado Momentaneamente"_qs).filter(u"|#ff0000"_qs).size(), 1) << log.join(u'\n').toStdString();
     EXPECT_TRUE(descartadas().isEmpty());
     EXPECT_EQ(cte(838002), u"P"_qs);
 
@@ -576,6 +592,77 @@ TEST_F(EmissaoCTeTeste, InutilizacaoComOEmitenteDaEmpresa)
         cookieDaEmpresa |= r.path.toLower().endsWith("/cte/inutiliza")
                            && r.header("Cookie").startsWith("ManagerAPIWeb=cnpj=11222333000181&");
     EXPECT_TRUE(cookieDaEmpresa);
+}
+
+// The CT-e in the lifecycle's table, in both layouts (one batch, and
+// "4.00" one by one): each send, consult, resolve and discard the manager
+// runs, against each fault of the stand-in, ends as the gateway holds the
+// CT-e or in processing, and never posts it twice.
+class CenarioCTe : public ciclo_edoc::CenarioCiclo
+{
+public:
+    using Acao = ciclo_edoc::Acao;
+    CenarioCTe(EmissaoCTeTeste &t, QString versao) : t_(t), versao_(std::move(versao)) {}
+    QString nome() const override { return u"CTe "_qs + versao_; }
+    QString pasta() const override { return u"cte"_qs; }
+    bool tem(Acao acao) const override
+    {
+        // The consult, resolve and discard are the same in both layouts.
+        return acao == Acao::Envio || (versao_ == u"3.00"_qs && (acao == Acao::Consulta || acao == Acao::Resolve || acao == Acao::Descarte));
+    }
+    int prepara(Acao acao, ciclo_edoc::Guardado guardado, StandInGateway &gateway) override
+    {
+        const int id = acao == Acao::Envio ? 838003 : 838002;
+        t_.executaSql(u"UPDATE kavro_nfe.parametros SET versao_cte_modal = '%1' WHERE codigo_empresa = 1"_qs.arg(versao_));
+        t_.executaSql(u"UPDATE kavro_fis.cte SET situacao = '%1', arquivo_cte = NULL, numero_protocolo = NULL WHERE id_cte = %2"_qs
+                          .arg(acao == Acao::Envio ? u"D"_qs : u"P"_qs)
+                          .arg(id));
+        if (guardado == ciclo_edoc::Guardado::Autorizado && acao != Acao::Envio)
+            gateway.guardaDocumentoAutorizado(u"cte"_qs, chave(id));
+        return id;
+    }
+    QString chave(int id) override { return t_.cteDe(id, u"chave_acesso"_qs); }
+    QString situacao(int id) override { return t_.cteDe(id, u"situacao"_qs); }
+    void executa(Acao acao, int id) override
+    {
+        const QString numero = t_.cteDe(id, u"numero_documento"_qs);
+        const QString chave = this->chave(id);
+        t_.naJanelaDe(id, [&](TF_eDoc &w) {
+            switch (acao) {
+            case Acao::Envio:
+                w.btnEnvia->Click();
+                break;
+            case Acao::Consulta:
+                w.consultarCTe(id, chave, numero);
+                break;
+            case Acao::Resolve:
+                w.btnResolve->Click();
+                break;
+            case Acao::Descarte:
+                w.descartarCTe(id, chave, numero);
+                break;
+            default:
+                break;
+            }
+        });
+    }
+
+private:
+    EmissaoCTeTeste &t_;
+    QString versao_;
+};
+
+TEST_F(EmissaoCTeTeste, CicloContraCadaRespostaDoGateway)
+{
+    for (const QString &versao : {u"3.00"_qs, u"4.00"_qs}) {
+        CenarioCTe cenario(*this, versao);
+        for (const ciclo_edoc::CasoCiclo &caso : ciclo_edoc::CasosComuns()) {
+            StandInGateway g{{Grupo, Usuario, Senha}};
+            apontaGateway(g.port());
+            ciclo_edoc::ConfereCaso(cenario, g, caso);
+        }
+    }
+    apontaGateway(gateway.port());
 }
 
 } // namespace
