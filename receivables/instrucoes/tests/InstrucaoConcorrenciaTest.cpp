@@ -8,6 +8,9 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <thread>
+
 namespace {
 
 using testsupport::SessaoParalela;
@@ -88,16 +91,28 @@ TEST_F(InstrucaoConcorrente, ATitleSettledWhileAClerkConfirmsGetsNoInstruction)
         admin.exec(QStringLiteral("UPDATE kavro_fin.titulo_receber SET data_baixa = NULL WHERE sequencial_titulo_receber = 64701"));
         SessaoParalela a, b;
         bool confirmou = true;
+        // The clerk starts only once the settlement holds the title, however
+        // slowly the machine schedules the two.
+        std::atomic<bool> liquidando{false};
         const QStringList erros = testsupport::AoMesmoTempo(
             [&] {
-                a.exec(QStringLiteral("BEGIN"));
-                a.exec(QStringLiteral("UPDATE kavro_fin.titulo_receber SET data_baixa = DATE '2026-12-20' "
-                                      "WHERE sequencial_titulo_receber = 64701"));
+                {
+                    // Set on the way out, a failed write too, so the clerk never waits for ever.
+                    struct Avisa
+                    {
+                        std::atomic<bool> &feito;
+                        ~Avisa() { feito = true; }
+                    } avisa{liquidando};
+                    a.exec(QStringLiteral("BEGIN"));
+                    a.exec(QStringLiteral("UPDATE kavro_fin.titulo_receber SET data_baixa = DATE '2026-12-20' "
+                                          "WHERE sequencial_titulo_receber = 64701"));
+                }
                 a.exec(QStringLiteral("SELECT pg_sleep(0.2)"));
                 a.exec(QStringLiteral("COMMIT"));
             },
             [&] {
-                b.exec(QStringLiteral("SELECT pg_sleep(0.05)"));
+                while (!liquidando)
+                    std::this_thread::yield();
                 confirmou = Confirma(b);
             });
         EXPECT_EQ(erros, (QStringList{QString(), QString()}));
