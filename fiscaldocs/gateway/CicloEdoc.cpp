@@ -30,6 +30,15 @@ TRetornoManager ComConsulta(TRetornoManager evento, const LeituraEdoc &consulta,
     return evento;
 }
 
+// The consult's line of the document names a final state (A, C, E, G),
+// even when a field of it cannot be stored.
+bool MantidoNaConsulta(const LeituraEdoc &consulta, const DocumentoPedido &pedido)
+{
+    static const QStringList finais{QStringLiteral("A"), QStringLiteral("C"), QStringLiteral("E"), QStringLiteral("G")};
+    const TRetornoManager &r = consulta.retorno;
+    return finais.contains(r.situacao) && !pedido.chave.isEmpty() && r.chaveAcesso.trimmed() == pedido.chave.trimmed();
+}
+
 } // namespace
 
 QString SituacaoApos(OperacaoEdoc operacao, ClasseResposta classe, const QString &aceita, const QString &anterior)
@@ -327,6 +336,15 @@ DesfechoCicloEdoc CicloEdoc::resolve(int id, const QString &documento, const Doc
     if (antes.eh(ClasseResposta::Aceito) || antes.eh(ClasseResposta::Recusado))
         return aplica(id, documento, pedido, OperacaoEdoc::Consulta, antes);
     const LeituraEdoc resolvido = confirma(QStringLiteral("resolve"), tipo_.formularioDoDocumento(pedido));
+    if (resolvido.eh(ClasseResposta::NaoMantido) && MantidoNaConsulta(antes, pedido)) {
+        // The consult showed the gateway holding the document in a final
+        // state (with a field that cannot be stored): its not-found to the
+        // resolve does not reopen it.
+        LeituraEdoc contraditorio = resolvido;
+        contraditorio.classe = ClasseResposta::Desconhecido;
+        contraditorio.motivo = antes.motivo + QStringLiteral("; resolve: ") + resolvido.motivo;
+        return aplica(id, documento, pedido, OperacaoEdoc::Resolve, contraditorio);
+    }
     if (!resolvido.eh(ClasseResposta::Aceito))
         return aplica(id, documento, pedido, OperacaoEdoc::Resolve, resolvido);
     return aplica(id, documento, pedido, OperacaoEdoc::Consulta, consulta(pedido));

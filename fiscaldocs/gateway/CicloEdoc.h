@@ -233,7 +233,8 @@ public:
                                    const QList<QPair<QString, QString>> &consultaLote);
     // A document in P: consulted; a final answer (A, C, E, G, or refused)
     // decides; otherwise the gateway is asked to resolve it, and then
-    // consulted again. Only the gateway's not-found to the resolve reopens it.
+    // consulted again. Only the gateway's not-found to the resolve reopens it,
+    // and not when the consult showed the document's line in a final state.
     DesfechoCicloEdoc resolve(int id, const QString &documento, const DocumentoPedido &pedido);
     // The gateway asked to forget a document, then the document reopened
     // (D) when it answered done or that it holds no such document; else P.

@@ -87,7 +87,7 @@ QString CampoNaoArmazenavel(const TRetornoManager &r, const LimitesEdoc &limites
     };
     for (const auto &[valor, nome] : protocolos)
         if (valor->trimmed().size() > limites.protocolo)
-            return QStringLiteral("o %1 \"%2\" tem mais de %3 caracteres").arg(QLatin1String(nome), valor->trimmed()).arg(limites.protocolo);
+            return QStringLiteral("o %1 \"%2\" tem mais de %3 caracteres").arg(QString::fromUtf8(nome), valor->trimmed()).arg(limites.protocolo);
     if (r.codigoRetorno.trimmed().size() > limites.codigoRetorno)
         return QStringLiteral("o código \"%1\" tem mais de %2 caracteres").arg(r.codigoRetorno.trimmed()).arg(limites.codigoRetorno);
     if (r.numero_documento.trimmed().size() > limites.numero)
@@ -99,7 +99,7 @@ QString CampoNaoArmazenavel(const TRetornoManager &r, const LimitesEdoc &limites
     };
     for (const auto &[valor, nome] : datas)
         if (!DataArmazenavel(*valor))
-            return QStringLiteral("a %1 \"%2\" não é uma data válida").arg(QLatin1String(nome), valor->trimmed());
+            return QStringLiteral("a %1 \"%2\" não é uma data válida").arg(QString::fromUtf8(nome), valor->trimmed());
     return {};
 }
 

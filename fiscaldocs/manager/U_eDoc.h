@@ -4,6 +4,7 @@
 #include "fiscaldocs/gateway/TiposEdoc.h"
 #include "fiscaldocs/gateway/CicloEdoc.h"
 #include "fiscaldocs/nfe/CancelamentoNFe.h"
+#include "fiscaldocs/nfe/OperacoesNFe.h"
 #include "foundation/U_eDoc.h"
 #include "foundation/forms/U_Global_Form.h"
 
@@ -259,11 +260,9 @@ public:
     // The send action over the selected notes: one batch, the hooks, the
     // notes ticked again; every error ends in the log in red.
     void enviarNFe(Query &selecionadas);
-    // One batch of the selected notes, sent and read back; the result of the
-    // last note read.
+    // One batch of the selected notes through the NF-e's operations
+    // (OperacoesNFe.h); the result of the last note.
     TRetornoManager enviarLoteNFe(Query &selecionadas);
-    // One note sent alone outside the emission mode ("ignorarmodo=true").
-    TRetornoManager reenviarNFeIgnorandoModo(const QString &idNota, const QString &chave);
     // The note's TX2 block into nota.NFe, its key into nota.chave_acesso.
     void montarTX2NFe(TNFe &nota);
     void aplicarFormaEmissaoNFe(TNFe &nota);
@@ -271,24 +270,23 @@ public:
     // the preference uses the gateway's printing, unless it is 1 while the
     // printer list's first entry is chosen; else empty.
     QString impressoraEdoc() const;
-    // Stores a result by its situation (A, G, C, P, D); a note in EPEC that
-    // comes back P is discarded and sent alone when `reenviarEPEC`.
-    void setarRetornoNFe(const TRetornoManager &retorno, bool reenviarEPEC);
+    // The NF-e's operations on this window's client and log, in the
+    // selected emission mode.
+    std::unique_ptr<OperacoesNFe> operacoesNFe();
+    // The TX2 block of a note re-sent alone (an EPEC note outside the mode).
+    void preparaReenvioNFe(OperacoesNFe::NotaLote &nota);
     // The authorised XML: the result's own, else fetched by key; a fetch the
     // gateway refuses keeps the stored XML and is logged in red.
     void gravarXMLNFe(const TRetornoManager &retorno);
     // The resolve action over `notas` (id_nota_fiscal, chave_acesso);
     // `aCadaNota` is told each note before it is resolved.
     void resolverNFeFacade(DataSet &notas, const std::function<void(DataSet &)> &aCadaNota = {});
-    void resolverNFe(int idNota, const QString &chave, TRetornoManager &retorno);
     // Holds the document (of any kind) in `trava`: false, told in red and in
     // a warning, when another session sends, resolves or cancels it.
     bool tomarDocumento(TravaDocumentosEdoc &trava, int id, const QString &documento);
     // The same for a resolve, then false, told in black, when `situacao`
     // (read under the hold) is no longer P.
     bool tomarParaResolver(TravaDocumentosEdoc &trava, int id, const QString &documento, const std::function<QString()> &situacao);
-    // Drops the note from the gateway.
-    void descartarNFe(const QString &chave);
     // The shipping-list grid to a spreadsheet (nothing when the list is empty).
     void btnExportaRomaneioExcelClick(QObject *Sender);
     // The EPEC documents window, only in the Normal mode.
@@ -323,24 +321,16 @@ public:
     void executaCancelamento(Query &selecionadas, int imprime, const std::function<void(bool)> &habilitar);
     // Shows the cancellation window and cancels each note it confirmed.
     void gerenciaCancelamento(Query &selecionadas);
-    // One note: P (only from A, committed), then in one transaction the
-    // database cancellation and the gateway's request. Accepted by its
-    // reply: C with the protocol committed at once, then the consult's date
-    // and the XML. Refused: the gateway's consult decides (A back to A, C
-    // written, anything else P). No reply, an HTTP error or a failure
-    // after the acceptance: P, for the resolve.
+    // One note through the NF-e's lifecycle: P only from A with the
+    // clerk's justification, user and moment kept, the gateway's
+    // cancellation, C (the database cancellation, protocol, date and XML in
+    // one block) when the gateway did it, A when it refused and its consult
+    // says A, else P for Resolve.
     void cancelarNFe(const QString &chave, int idNota);
     // The server's clock as the gateway writes dates ("dd/MM/yyyy HH:mm:ss").
     static QString agoraNoServidor();
     // The cancellation's error box and the message raised.
     [[noreturn]] void falhaNoCancelamentoNFe(const QString &mensagem);
-    // After an accepted cancellation: the consult's protocol and date and
-    // the XML written; a failure is told in red and the note stays C.
-    void completarNFeCancelada(int idNota, const QString &chave, const QString &protocolo, const QString &documento);
-    // After a refused one: the gateway's situation of the note ("A", "C",
-    // other; empty when the consult failed) and the note set to match.
-    QString situacaoAposRecusa(const QString &chave, int idNota, const QString &documento);
-    void guardarCancelamentoPendente(int idNota, const NotaCancelamento &nota);
     // On the NFS-e tab, an authorised invoice (held by this session) through
     // the NFS-e's lifecycle: P only from A with the clerk's justification
     // kept, the gateway's cancellation, C with the cancellation window's data
@@ -348,13 +338,6 @@ public:
     // says A, else P for Resolve. `naoAutorizada`: the refusal of an invoice
     // another clerk took first.
     void cancelarNFSe(int idNota, const NotaCancelamento &nota, const QString &naoAutorizada);
-    // The cancelled note written with its cancellation XML; `cancelarNoBanco`
-    // runs the database cancellation first (a note found cancelled by a
-    // consult; an explicit cancellation has run it already).
-    void setarSituacaoNFeCancelada(int idNota, const QString &chave, const QString &protocolo, const QString &dataCancelamento,
-                                   bool cancelarNoBanco);
-    // The cancellation XML the gateway keeps for the key; empty on any failure.
-    QString xmlCancelamentoNFe(const QString &chave);
     // The selection's current row as the database cancellation reads it.
     LinhaCancelamento linhaCancelamento() const;
     // The CT-e twin: the check, the question, the window, the status refresh,

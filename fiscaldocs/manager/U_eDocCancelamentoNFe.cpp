@@ -178,95 +178,61 @@ void TF_eDoc::cancelarNFe(const QString &chave, int idNota)
         return;
     if (abaNFSeAtiva())
         return cancelarNFSe(idNota, nota, naoAutorizada);
-    // Another clerk cancelling the same note took it first.
+    vDadosCancelamento.resultadoNFe.clear();
+    if (!vDadosCancelamento.confirmado)
+        return;
+    const QString documento = QStringLiteral("NFe ") + nota.numero;
+    const std::unique_ptr<OperacoesNFe> operacoes = operacoesNFe();
+    // Recorded cancelled with what the cancellation window handed over.
+    operacoes->tipo().setDadosCancelamento(vDadosCancelamento, linhaCancelamento());
+    exibirLog(QStringLiteral("Configurando Cancelamento..."), clBlack);
+    exibirLog(QStringLiteral("Carregando dados Cancelamento..."), clBlack);
+    exibirLog(QStringLiteral("Recebendo Retorno..."), clBlack);
+    const QString justificativa = JustificativaDoCancelamento(vDadosCancelamento.justificativa, nota.justificativa);
+    DesfechoCicloEdoc desfecho;
     try {
-        reservarNFeParaCancelamento(idNota);
+        desfecho = operacoes->cancela({idNota, nota.numero, chave, {}},
+                                      {{QStringLiteral("ChaveNota"), chave},
+                                       {QStringLiteral("Justificativa"), vDadosCancelamento.justificativa},
+                                       {QStringLiteral("CNPJ"), parametro(cliente, "cnpj")},
+                                       {QStringLiteral("Grupo"), parametro(cliente, "grupo")}},
+                                      {justificativa, QString(), agoraNoServidor()});
     } catch (const Exception &e) {
+        // Another clerk cancelling the same note took it first.
         if (e.message() != naoAutorizada)
-            throw;
+            falhaNoCancelamentoNFe(e.message());
         Dialogs::MessageDlg(naoAutorizada, MsgDlgType::Warning, mbOK);
         return;
     }
-    vDadosCancelamento.resultadoNFe.clear();
-    if (!vDadosCancelamento.confirmado) {
-        devolverNFeAutorizada(idNota);
-        return;
-    }
-    const QString documento = QStringLiteral("NFe ") + nota.numero;
-    Database &base = *Database::FindDatabase(QStringLiteral("Data_Base"));
-    ClienteEdoc::PedidoCancelamento pedido;
-    bool enviado = false;
-    try {
-        exibirLog(QStringLiteral("Configurando Cancelamento..."), clBlack);
-        OwnTransaction transacao(base);
-        cancelarNFeBanco(idNota, nota.dataCancelamento, vDadosCancelamento, linhaCancelamento());
-        exibirLog(QStringLiteral("Carregando dados Cancelamento..."), clBlack);
-        exibirLog(QStringLiteral("Recebendo Retorno..."), clBlack);
-        enviado = true;
-        pedido = cliente.pedeCancelamento(QStringLiteral("/ManagerAPIWeb/nfe/cancela"),
-                                          {{QStringLiteral("ChaveNota"), chave},
-                                           {QStringLiteral("Justificativa"), vDadosCancelamento.justificativa},
-                                           {QStringLiteral("CNPJ"), parametro(cliente, "cnpj")},
-                                           {QStringLiteral("Grupo"), parametro(cliente, "grupo")}},
-                                          CodigosCancelamentoAceito());
-        // Accepted: the cancellation is the gateway's, so it is kept at once,
-        // before any follow-up request that could fail.
-        if (pedido.desfecho == ClienteEdoc::DesfechoCancelamento::Aceito) {
-            if (const QString recusa = RecusaTamanhoProtocolo(QStringLiteral("número do protocolo de cancelamento"), pedido.lido.protocolo);
-                !recusa.isEmpty())
-                throw Exception(recusa);
-            gravarNFeCancelada(idNota, pedido.lido.protocolo, agoraNoServidor(), QString());
-            transacao.Commit();
-        }
-    } catch (const std::exception &e) {
-        if (base.InTransaction())
-            base.Rollback();
-        QString mensagem = QString::fromUtf8(e.what());
-        if (pedido.desfecho == ClienteEdoc::DesfechoCancelamento::Aceito)
-            mensagem = TextoCancelamentoNaoGravado(documento, pedido.lido.protocolo, mensagem);
-        else if (!enviado)
-            devolverNFeAutorizada(idNota);
-        falhaNoCancelamentoNFe(mensagem);
-    }
-    switch (pedido.desfecho) {
-    case ClienteEdoc::DesfechoCancelamento::Aceito:
-        vDadosCancelamento.resultadoNFe = pedido.mensagem;
-        completarNFeCancelada(idNota, chave, pedido.lido.protocolo, documento);
+    const LeituraEdoc &leitura = desfecho.leitura;
+    if (desfecho.situacao == QStringLiteral("C")) {
+        vDadosCancelamento.justificativa = operacoes->tipo().dadosCancelamento().justificativa;
+        const LeituraEdoc &consulta = desfecho.consulta;
+        if (consulta.eh(ClasseResposta::Aceito) && consulta.retorno.situacao != QStringLiteral("C"))
+            exibirLog(documento + QStringLiteral(": cancelamento aceito pelo Manager e-Doc (protocolo ") + leitura.retorno.protocolo
+                          + QStringLiteral("), cuja consulta ainda diz \"") + consulta.retorno.situacao + QStringLiteral("\"."),
+                      clRed);
+        else if (!consulta.eh(ClasseResposta::Aceito) && leitura.eh(ClasseResposta::Aceito))
+            exibirLog(documento + QStringLiteral(": cancelada; a data do cancelamento não foi obtida do Manager e-Doc: ") + consulta.motivo,
+                      clRed);
+        vDadosCancelamento.resultadoNFe = leitura.eh(ClasseResposta::Aceito) ? leitura.motivo : leitura.retorno.descricaoRetorno;
         GanchosEnvioNFe().cancelamentoNota(idNota);
         exibirLog(QString(), clGreen);
         exibirLog(vDadosCancelamento.resultadoNFe, clGreen);
-        break;
-    case ClienteEdoc::DesfechoCancelamento::Recusado: {
-        // The gateway's own situation of the note decides what it is now.
-        vDadosCancelamento.resultadoNFe = pedido.mensagem;
-        const QString situacao = situacaoAposRecusa(chave, idNota, documento);
-        if (situacao != QStringLiteral("A") && situacao != QStringLiteral("C"))
-            guardarCancelamentoPendente(idNota, nota);
+    } else if (desfecho.situacao == QStringLiteral("A")) {
+        // Refused, and the gateway's consult says it is authorised.
+        vDadosCancelamento.resultadoNFe = leitura.motivo;
         // An error reply ends the run as every error of the cancellation does.
-        if (pedido.respostaDeErro)
-            falhaNoCancelamentoNFe(pedido.mensagem);
+        if (leitura.respostaDeErro)
+            falhaNoCancelamentoNFe(leitura.motivo);
         exibirLog(QString(), clGreen);
-        exibirLog(pedido.mensagem, situacao == QStringLiteral("A") ? clGreen : clRed);
-        break;
-    }
-    case ClienteEdoc::DesfechoCancelamento::Incerto:
-        guardarCancelamentoPendente(idNota, nota);
-        falhaNoCancelamentoNFe(TextoCancelamentoSemResposta(documento, pedido.mensagem));
+        exibirLog(leitura.motivo, clGreen);
+    } else if (leitura.eh(ClasseResposta::Aceito)) {
+        falhaNoCancelamentoNFe(TextoCancelamentoNaoGravado(documento, leitura.retorno.protocolo, QStringLiteral("veja a linha acima")));
+    } else {
+        falhaNoCancelamentoNFe(TextoCancelamentoSemResposta(documento, leitura.motivo));
     }
     vDadosCancelamento.resultadoNFe.clear();
-}
-
-void TF_eDoc::guardarCancelamentoPendente(int idNota, const NotaCancelamento &nota)
-{
-    // The database cancellation of the request was rolled back with it: the
-    // clerk's justification stays on the note until the resolve finds it
-    // cancelled (or authorised, which forgets it).
-    try {
-        guardarCancelamentoPendenteNFe(idNota, JustificativaDoCancelamento(vDadosCancelamento.justificativa, nota.justificativa),
-                                       agoraNoServidor());
-    } catch (const std::exception &e) {
-        exibirLog(QStringLiteral("A justificativa do cancelamento não foi guardada: ") + mensagemParaLog(e), clRed);
-    }
 }
 
 QString TF_eDoc::agoraNoServidor()
@@ -285,74 +251,6 @@ void TF_eDoc::falhaNoCancelamentoNFe(const QString &mensagem)
                                   + mensagem,
                         MsgDlgType::Error, mbOK);
     throw Exception(mensagem);
-}
-
-void TF_eDoc::completarNFeCancelada(int idNota, const QString &chave, const QString &protocolo, const QString &documento)
-{
-    try {
-        const TRetornoManager consulta = cliente.consultarNFePorChave(chave, idNota);
-        if (consulta.situacao != QStringLiteral("C"))
-            exibirLog(documento + QStringLiteral(": cancelamento aceito pelo Manager e-Doc (protocolo ") + protocolo
-                          + QStringLiteral("), cuja consulta ainda diz \"") + consulta.situacao + QStringLiteral("\"."),
-                      clRed);
-        const bool consultada = consulta.situacao == QStringLiteral("C");
-        gravarNFeCancelada(idNota, consultada && !consulta.protocoloCancelamento.isEmpty() ? consulta.protocoloCancelamento : protocolo,
-                           consultada && !consulta.dataCancelamento.isEmpty() ? consulta.dataCancelamento : agoraNoServidor(),
-                           xmlCancelamentoNFe(chave));
-    } catch (const std::exception &e) {
-        exibirLog(documento + QStringLiteral(": cancelada; a data e o XML do cancelamento não foram obtidos do Manager e-Doc: ")
-                      + mensagemParaLog(e),
-                  clRed);
-    }
-}
-
-QString TF_eDoc::situacaoAposRecusa(const QString &chave, int idNota, const QString &documento)
-{
-    TRetornoManager consulta;
-    try {
-        consulta = cliente.consultarNFePorChave(chave, idNota);
-        if (consulta.situacao == QStringLiteral("A")) {
-            devolverNFeAutorizada(idNota);
-        } else if (consulta.situacao == QStringLiteral("C")) {
-            setarSituacaoNFeCancelada(idNota, chave, consulta.protocoloCancelamento,
-                                      consulta.dataCancelamento.isEmpty() ? agoraNoServidor() : consulta.dataCancelamento, true);
-        } else {
-            exibirLog(TextoCancelamentoPendente(documento, QStringLiteral("a consulta do Manager e-Doc diz \"") + consulta.situacao
-                                                               + QStringLiteral("\"")),
-                      clRed);
-        }
-    } catch (const std::exception &e) {
-        exibirLog(TextoCancelamentoPendente(documento, QStringLiteral("a consulta do Manager e-Doc falhou: ") + mensagemParaLog(e)),
-                  clRed);
-        return QString();
-    }
-    return consulta.situacao;
-}
-
-QString TF_eDoc::xmlCancelamentoNFe(const QString &chave)
-{
-    try {
-        const QString resposta = cliente.Get(QStringLiteral("/ManagerAPIWeb/nfe/consulta"),
-                                             {{QStringLiteral("limite"), QStringLiteral("1")},
-                                              {QStringLiteral("Campos"), QStringLiteral("xmlcancdestinatario")},
-                                              {QStringLiteral("Visao"), QStringLiteral("TspdNFe")},
-                                              {QStringLiteral("Filtro"), QStringLiteral("chave=") + chave}});
-        cliente.validaException(resposta);
-        return XmlDoCancelamento(resposta);
-    } catch (const std::exception &) {
-        return QString();
-    }
-}
-
-void TF_eDoc::setarSituacaoNFeCancelada(int idNota, const QString &chave, const QString &protocolo,
-                                        const QString &dataCancelamento, bool cancelarNoBanco)
-{
-    const QString xml = abaNFSeAtiva() ? QString() : xmlCancelamentoNFe(chave);
-    OwnTransaction bloco(*Database::FindDatabase(QStringLiteral("Data_Base")));
-    if (cancelarNoBanco)
-        cancelarNFeBanco(idNota, consultarNotaCancelamento(idNota).dataCancelamento, vDadosCancelamento, linhaCancelamento());
-    gravarNFeCancelada(idNota, protocolo, dataCancelamento, xml);
-    bloco.Commit();
 }
 
 } // namespace U_eDoc

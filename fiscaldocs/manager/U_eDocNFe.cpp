@@ -48,22 +48,6 @@ bool selecaoMisturaEntradaEDevolucao(Query &selecionadas)
     return entrada && saida;
 }
 
-QList<QPair<QString, QString>> consultaDoLote(const QString &lote)
-{
-    return {{QStringLiteral("Campos"), QString::fromLatin1(CamposConsultaLoteNFe)},
-            {QStringLiteral("Visao"), QStringLiteral("TspdNFe")},
-            {QStringLiteral("Filtro"), QStringLiteral("lote=") + lote}};
-}
-
-QStringList linhasDaResposta(const QString &resposta)
-{
-    QStringList linhas;
-    for (const QString &l : resposta.split(QRegularExpression(QStringLiteral("\r\n|\n")), Qt::SkipEmptyParts))
-        if (!l.trimmed().isEmpty())
-            linhas << l;
-    return linhas;
-}
-
 } // namespace
 
 bool TF_eDoc::verificaSelecaoEnvio(const QString &operacao)
@@ -123,41 +107,28 @@ TRetornoManager TF_eDoc::enviarLoteNFe(Query &selecionadas)
                                 MsgDlgType::Error, mbOK);
             return retorno;
         }
-        exibirLog(QStringLiteral("Montando lote de envio NFe..."), clBlack);
-        const QString lote = gerarNumeroLote();
-        QStringList texto = CabecalhoLoteNFe(lote);
-        // A batch that stops before it is posted gives them back to editing.
-        LoteEdocReservado reservadas(ReservaEnvioNFe);
-        for (selecionadas.First(); !selecionadas.Eof(); selecionadas.Next()) {
+        QList<OperacoesNFe::NotaLote> notas;
+        for (selecionadas.First(); !selecionadas.Eof(); selecionadas.Next())
+            notas << OperacoesNFe::NotaLote{selecionadas.FieldByName(QStringLiteral("id_nota_fiscal")).AsInteger(),
+                                            selecionadas.FieldByName(QStringLiteral("numero_documento")).AsString(), {}, {}};
+        // Each note, once taken for the batch: its emission form, the
+        // carrier rule, its number and key read back, its TX2 block.
+        const auto prepara = [this, &selecionadas](OperacoesNFe::NotaLote &n) {
+            selecionadas.Locate(QStringLiteral("id_nota_fiscal"), Variant(n.id));
             TNFe nota;
-            nota.id_nota = selecionadas.FieldByName(QStringLiteral("id_nota_fiscal")).AsInteger();
-            const QString numero = selecionadas.FieldByName(QStringLiteral("numero_documento")).AsString();
-            reservadas.reservar(nota.id_nota, QStringLiteral("NFe ") + numero);
+            nota.id_nota = n.id;
             if (selecionadas.FieldByName(QStringLiteral("forma_emissao")).AsInteger() == 1)
                 aplicarFormaEmissaoNFe(nota);
             validarRegraTransportadora(nota.id_nota);
             atualizarNumeracaoNFe(selecionadas, documentoAtual());
             montarTX2NFe(nota);
-            texto << nota.NFe;
-            exibirLog(QStringLiteral("NFe ") + numero + QStringLiteral(" adicionado ao lote."), clBlack);
-        }
-        exibirLog(QStringLiteral("Enviando Lote...aguardando retorno da SEFAZ"), clBlack);
-        reservadas.enviados();
-        cliente.validaException(cliente.PostArquivo(QStringLiteral("/ManagerAPIWeb/nfe/envia"), texto));
-        exibirLog(QStringLiteral("Processando retorno..."), clBlack);
-        const QString resposta = cliente.Get(QStringLiteral("/ManagerAPIWeb/nfe/consulta"), consultaDoLote(lote));
-        cliente.validaException(resposta);
-        const QString modo = formaEmissaoSelecionada().descricao;
-        const QStringList campos = CamposDaConsulta(QString::fromLatin1(CamposConsultaLoteNFe));
-        for (const QString &linha : linhasDaResposta(resposta)) {
-            const QString chave = ChaveDaLinhaDoLote(linha);
-            if (chave.isEmpty() || !selecionadas.Locate(QStringLiteral("chave_acesso"), Variant(chave)))
-                continue;
-            retorno = cliente.processarRetornoManager(selecionadas.FieldByName(QStringLiteral("id_nota_fiscal")).AsFloat(), chave,
-                                                      false, modo, linha, campos);
-            setarRetornoNFe(retorno, true);
-            cliente.exibirRetorno(retorno, QStringLiteral("NFe"));
-        }
+            n.tx2 = nota.NFe;
+            n.chave = nota.chave_acesso;
+        };
+        const auto desfechos =
+            operacoesNFe()->enviaLote(notas, prepara, [this](OperacoesNFe::NotaLote &n) { preparaReenvioNFe(n); });
+        if (!desfechos.isEmpty())
+            retorno = desfechos.last().leitura.retorno;
     } catch (const Abort &) {
         throw;
     } catch (const std::exception &e) {
@@ -166,28 +137,21 @@ TRetornoManager TF_eDoc::enviarLoteNFe(Query &selecionadas)
     return retorno;
 }
 
-TRetornoManager TF_eDoc::reenviarNFeIgnorandoModo(const QString &idNota, const QString &chave)
+std::unique_ptr<OperacoesNFe> TF_eDoc::operacoesNFe()
 {
-    exibirLog(QStringLiteral("Envio NFe..."), clBlack);
-    const QString lote = gerarNumeroLote();
-    QStringList texto = CabecalhoLoteNFe(lote);
+    auto operacoes = std::make_unique<OperacoesNFe>(cliente, [this](const QString &texto, int cor) { exibirLog(texto, cor); });
+    operacoes->tipo().setModo(formaEmissaoSelecionada().descricao, motivoContingencia());
+    return operacoes;
+}
+
+void TF_eDoc::preparaReenvioNFe(OperacoesNFe::NotaLote &n)
+{
     TNFe nota;
-    nota.id_nota = idNota.toInt();
-    setarSituacaoNFeProcessamento(nota.id_nota);
+    nota.id_nota = n.id;
     montarTX2NFe(nota);
-    texto << nota.NFe << QStringLiteral("ignorarmodo=true");
-    exibirLog(QStringLiteral("Enviando NFe...aguardando retorno da SEFAZ"), clBlack);
-    cliente.validaException(cliente.PostArquivo(QStringLiteral("/ManagerAPIWeb/nfe/envia"), texto));
-    exibirLog(QStringLiteral("Processando retorno..."), clBlack);
-    const QString resposta = cliente.Get(QStringLiteral("/ManagerAPIWeb/nfe/consulta"), consultaDoLote(lote));
-    cliente.validaException(resposta);
-    const QStringList linhas = linhasDaResposta(resposta);
-    TRetornoManager retorno = cliente.processarRetornoManager(nota.id_nota, chave, false, formaEmissaoSelecionada().descricao,
-                                                              linhas.value(0),
-                                                              CamposDaConsulta(QString::fromLatin1(CamposConsultaLoteNFe)));
-    setarRetornoNFe(retorno, false);
-    cliente.exibirRetorno(retorno, QStringLiteral("NFe"));
-    return retorno;
+    n.tx2 = nota.NFe;
+    if (!nota.chave_acesso.isEmpty())
+        n.chave = nota.chave_acesso;
 }
 
 void TF_eDoc::aplicarFormaEmissaoNFe(TNFe &nota)
@@ -212,31 +176,6 @@ void TF_eDoc::montarTX2NFe(TNFe &nota)
     ::montarTX2NFe(nota, contexto);
 }
 
-void TF_eDoc::setarRetornoNFe(const TRetornoManager &retorno, bool reenviarEPEC)
-{
-    const int id = int(retorno.id_documento);
-    const QString &s = retorno.situacao;
-    if (s == QStringLiteral("A")) {
-        setarSituacaoNFeAutorizada(id, retorno.dataAutorizacao, retorno.protocolo);
-        gravarXMLNFe(retorno);
-    } else if (s == QStringLiteral("G")) {
-        setarSituacaoNFeDenegada(id);
-    } else if (s == QStringLiteral("C")) {
-        setarSituacaoNFeCancelada(id, retorno.chaveAcesso, retorno.protocoloCancelamento, retorno.dataCancelamento, true);
-    } else if (s == QStringLiteral("P")) {
-        setarSituacaoNFeProcessamento(id);
-        validarRegraTransportadora(id);
-        if (retorno.EPEC && reenviarEPEC) {
-            descartarNFe(retorno.chaveAcesso);
-            reenviarNFeIgnorandoModo(QString::number(id), retorno.chaveAcesso);
-        }
-    } else if (s == QStringLiteral("D")) {
-        descartarNFe(retorno.chaveAcesso);
-        setarSituacaoNFeDigitacao(id);
-        setarFormaEmissaoNFe(id, 1, motivoContingencia());
-    }
-}
-
 void TF_eDoc::gravarXMLNFe(const TRetornoManager &retorno)
 {
     const int id = int(retorno.id_documento);
@@ -244,19 +183,7 @@ void TF_eDoc::gravarXMLNFe(const TRetornoManager &retorno)
         gravarArquivoNFe(id, retorno.xmlDestinatario);
         return;
     }
-    // An XML the gateway cannot give now is not a reason to lose the one
-    // stored: the authorisation stays, and the failure is told.
-    QString xml;
-    try {
-        xml = cliente.Get(QStringLiteral("/ManagerAPIWeb/nfe/xml"), {{QStringLiteral("ChaveNota"), retorno.chaveAcesso}});
-        cliente.validaException(xml);
-    } catch (const std::exception &e) {
-        exibirLog(QStringLiteral("NFe: ") + retorno.numero_documento + QStringLiteral(" : XML autorizado não obtido do Manager e-Doc: ")
-                      + QString::fromUtf8(e.what()),
-                  clRed);
-        return;
-    }
-    gravarArquivoNFe(id, xml);
+    operacoesNFe()->gravaXmlAutorizado(id, QStringLiteral("NFe ") + retorno.numero_documento, retorno.chaveAcesso);
 }
 
 void TF_eDoc::resolverNFeFacade(DataSet &notas, const std::function<void(DataSet &)> &aCadaNota)
@@ -279,13 +206,11 @@ void TF_eDoc::resolverNFeFacade(DataSet &notas, const std::function<void(DataSet
                 if (!tomarParaResolver(trava, id, QStringLiteral("NFe ") + notas.FieldByName(QStringLiteral("numero_documento")).AsString(),
                                        [id] { return situacaoNFe(id); }))
                     continue;
-                if (!chave.isEmpty()) {
-                    TRetornoManager retorno;
-                    resolverNFe(id, chave, retorno);
-                } else {
-                    exibirLog(QStringLiteral("Resolvendo NFe..."), clBlack);
-                    setarSituacaoNFeDigitacao(id);
-                    exibirLog(QStringLiteral("NFe Resolvida!!"), clBlack);
+                try {
+                    operacoesNFe()->resolve({id, notas.FieldByName(QStringLiteral("numero_documento")).AsString(), chave, {}},
+                                            [this](OperacoesNFe::NotaLote &n) { preparaReenvioNFe(n); });
+                } catch (const std::exception &e) {
+                    exibirLog(mensagemParaLog(e), clRed);
                 }
                 exibirLog(QString(), clBlack);
             }
@@ -296,39 +221,6 @@ void TF_eDoc::resolverNFeFacade(DataSet &notas, const std::function<void(DataSet
             ganchos.cancelamentoNota(notas.FieldByName(QStringLiteral("id_nota_fiscal")).AsInteger());
     } catch (const std::exception &e) {
         remarcarSelecionados(notas);
-        exibirLog(mensagemParaLog(e), clRed);
-    }
-}
-
-void TF_eDoc::resolverNFe(int idNota, const QString &chave, TRetornoManager &retorno)
-{
-    try {
-        exibirLog(QStringLiteral("Consultando NFe ..."), clBlack);
-        retorno = cliente.consultarNFePorChave(chave, idNota);
-        if (SituacaoParaResolver(retorno.situacao)) {
-            exibirLog(QStringLiteral("Setando parâmetros ..."), clBlack);
-            exibirLog(QStringLiteral("Resolvendo NFe..."), clBlack);
-            try {
-                cliente.validaException(cliente.PostCampos(QStringLiteral("/ManagerAPIWeb/nfe/resolve"),
-                                                           {{QStringLiteral("chaveNota"), chave}}));
-            } catch (const std::exception &e) {
-                // Only the gateway's answer that it holds no such note
-                // reopens it; any other failure tells nothing of the note,
-                // which may be authorised there: it stays in processing.
-                if (GatewayNaoTemODocumento(QString::fromUtf8(e.what())))
-                    setarSituacaoNFeDigitacao(idNota);
-                throw;
-            }
-            retorno = cliente.processarRetornoManager(idNota, chave, true, formaEmissaoSelecionada().descricao, QString(),
-                                                      CamposDaConsulta(QString::fromLatin1(CamposConsultaLoteNFe)));
-        }
-        exibirLog(QStringLiteral("Processando retorno..."), clBlack);
-        setarRetornoNFe(retorno, true);
-        // The note's own number when the gateway's line does not carry it.
-        if (retorno.numero_documento.trimmed().isEmpty())
-            retorno.numero_documento = consultarNotaCancelamento(idNota).numero;
-        cliente.exibirRetorno(retorno, QStringLiteral("NFe"));
-    } catch (const std::exception &e) {
         exibirLog(mensagemParaLog(e), clRed);
     }
 }
@@ -354,15 +246,6 @@ bool TF_eDoc::tomarParaResolver(TravaDocumentosEdoc &trava, int id, const QStrin
         return false;
     }
     return true;
-}
-
-void TF_eDoc::descartarNFe(const QString &chave)
-{
-    try {
-        cliente.validaException(cliente.PostCampos(QStringLiteral("/ManagerAPIWeb/nfe/descarta"), {{QStringLiteral("chaveNota"), chave}}));
-    } catch (const std::exception &e) {
-        throw Exception(QStringLiteral("Problemas ao descartar NFe do Manager e-Doc!") + QString::fromUtf8(e.what()));
-    }
 }
 
 void TF_eDoc::btnExportaRomaneioExcelClick(QObject *)

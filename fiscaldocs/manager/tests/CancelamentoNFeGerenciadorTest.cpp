@@ -1,6 +1,7 @@
 #include "fiscaldocs/manager/U_eDoc.h"
 #include "fiscaldocs/manager/RelatorioConferenciaNFe.h"
 #include "fiscaldocs/manager/U_eDocCancelamento.h"
+#include "fiscaldocs/nfe/OperacoesNFe.h"
 #include "fiscaldocs/manager/U_eDocObservacao.h"
 #include "foundation/ExportacaoProdutosExpedidos.h"
 #include "platform/ui/DBControls.h"
@@ -145,12 +146,27 @@ public:
     QString notaDe(int id, const QString &coluna) { return nota(id, coluna); }
     void cancelaNota(int id) { cancela({id}, {u"Nota emitida com o preço errado"_qs}); }
     void resolveNota(int id) { pressiona({id}, &TF_eDoc::btnResolve); }
+    void enviaNota(int id) { pressiona({id}, &TF_eDoc::btnEnvia); }
+    // The consult and the discard have no button of their own: the NF-e's
+    // operations on a client of the company's gateway parameters.
+    void consultaOuDescarta(int id, bool descarta)
+    {
+        ClienteEdoc cliente;
+        ASSERT_TRUE(cliente.configurarParametrosEdoc(1));
+        OperacoesNFe operacoes(cliente, [this](const QString &texto, int) { log << texto; });
+        const OperacoesNFe::NotaLote n{id, nota(id, u"numero_documento"_qs), chave(id), {}};
+        if (descarta) {
+            operacoes.descarta(n);
+            return;
+        }
+        const DocumentoPedido pedido = PedidoDaNota(n.chave);
+        operacoes.ciclo().aplica(id, n.documento(), pedido, OperacaoEdoc::Consulta, operacoes.ciclo().consulta(pedido));
+    }
 };
 
-// The NF-e in the lifecycle's table, through the manager's buttons on note
-// 2. Its operations still run the window's own steps: the cells check what
-// holds for every kind (it ends as the gateway holds it or in processing,
-// never posted twice), not the lifecycle's end of each cell.
+// The NF-e in the lifecycle's table on note 2: the send, resolve and
+// cancellation through the manager's buttons, the consult and the discard
+// through the NF-e's operations.
 class CenarioNFe : public ciclo_edoc::CenarioCiclo
 {
 public:
@@ -158,15 +174,20 @@ public:
     explicit CenarioNFe(CancelamentoNFeTeste &t) : t_(t) {}
     QString nome() const override { return u"NFe"_qs; }
     QString pasta() const override { return u"nfe"_qs; }
-    bool tem(Acao acao) const override { return acao == Acao::Cancelamento || acao == Acao::Resolve; }
-    bool soInvariantes(Acao) const override { return true; }
+    bool tem(Acao acao) const override
+    {
+        return acao == Acao::Envio || acao == Acao::Consulta || acao == Acao::Resolve || acao == Acao::Descarte
+               || acao == Acao::Cancelamento;
+    }
     int prepara(Acao acao, ciclo_edoc::Guardado guardado, StandInGateway &gateway) override
     {
+        const QString situacao = acao == Acao::Envio ? u"D"_qs : acao == Acao::Cancelamento ? u"A"_qs : u"P"_qs;
         t_.executaSql(u"UPDATE kavro_nfe.nota_fiscal SET situacao = '%1', numero_protocolo_cancelamento = NULL, data_cancelamento = NULL,"
-                      " xml_cancelamento = NULL, justificativa_cancelamento = NULL WHERE id_nota_fiscal = 2"_qs
-                          .arg(acao == Acao::Resolve ? u"P"_qs : u"A"_qs));
+                      " xml_cancelamento = NULL, justificativa_cancelamento = NULL, usuario_cancelamento = NULL"
+                      " WHERE id_nota_fiscal = 2"_qs
+                          .arg(situacao));
         t_.executaSql(u"DELETE FROM kavro_nfe.chamada_pacote_nfe WHERE rotina = 'cancelar_nfe'"_qs);
-        if (guardado == ciclo_edoc::Guardado::Autorizado)
+        if (guardado == ciclo_edoc::Guardado::Autorizado && acao != Acao::Envio)
             gateway.guardaDocumentoAutorizado(u"nfe"_qs, chave(2));
         return 2;
     }
@@ -174,10 +195,17 @@ public:
     QString situacao(int id) override { return t_.notaDe(id, u"situacao"_qs); }
     void executa(Acao acao, int id) override
     {
-        if (acao == Acao::Resolve)
-            t_.resolveNota(id);
-        else
-            t_.cancelaNota(id);
+        switch (acao) {
+        case Acao::Envio:
+            return t_.enviaNota(id);
+        case Acao::Resolve:
+            return t_.resolveNota(id);
+        case Acao::Consulta:
+        case Acao::Descarte:
+            return t_.consultaOuDescarta(id, acao == Acao::Descarte);
+        default:
+            return t_.cancelaNota(id);
+        }
     }
 
 private:
@@ -191,9 +219,14 @@ TEST_F(CancelamentoNFeTeste, CicloContraCadaRespostaDoGateway)
         StandInGateway g{{Grupo, Usuario, Senha}};
         apontaGateway(g.port());
         ciclo_edoc::ConfereCaso(cenario, g, caso);
-        // Cancelled: with the clerk's justification.
-        if (cenario.situacao(2) == u"C"_qs && cenario.tem(caso.acao))
-            EXPECT_TRUE(nota(2, u"justificativa_cancelamento"_qs) == u"Nota emitida com o preço errado"_qs) << caso.nome().toStdString();
+        // Cancelled: with the clerk's justification and user; in P after a
+        // cancellation: still kept for the resolve.
+        if (caso.acao == ciclo_edoc::Acao::Cancelamento && (cenario.situacao(2) == u"C"_qs || cenario.situacao(2) == u"P"_qs)) {
+            EXPECT_EQ(nota(2, u"justificativa_cancelamento"_qs), u"Nota emitida com o preço errado"_qs) << caso.nome().toStdString();
+            EXPECT_EQ(nota(2, u"usuario_cancelamento"_qs), u"ANA"_qs) << caso.nome().toStdString();
+        }
+        if (caso.acao == ciclo_edoc::Acao::Cancelamento && cenario.situacao(2) == u"A"_qs)
+            EXPECT_EQ(nota(2, u"coalesce(justificativa_cancelamento, '-')"_qs), u"-"_qs) << caso.nome().toStdString();
     }
     apontaGateway(gateway.port());
 }
@@ -248,9 +281,10 @@ TEST_F(CancelamentoNFeTeste, RecusadoPeloGatewayANotaVoltaParaAutorizadaENadaFic
     EXPECT_TRUE(log.join(u'\n').contains(u"Falha na SEFAZ"_qs)) << log.join(u'\n').toStdString();
 }
 
-// Every outcome the manager cannot read for sure leaves the note in P, and
-// the resolve then brings the gateway's situation; an accepted cancellation
-// is never put back to A.
+// A reply the manager cannot read for sure: the gateway's consult decides
+// (it cancelled: C at once), else the note stays in P and the resolve then
+// brings the gateway's situation; an accepted cancellation is never put
+// back to A.
 TEST_F(CancelamentoNFeTeste, DesfechosIncertosFicamEmProcessamentoENuncaVoltamParaAutorizada)
 {
     const QString linhaAutorizada = chave(2) + u"|100|Autorizado o uso da NF-e|AUTORIZADA|0||||8402|1|"_qs;
@@ -263,20 +297,25 @@ TEST_F(CancelamentoNFeTeste, DesfechosIncertosFicamEmProcessamentoENuncaVoltamPa
     };
     const Caso casos[] = {
         {"504 depois de cancelar", [](StandInGateway &g) { g.falhaNaProxima(u"nfe/cancela"_qs, Proxy504()); },
-         u"P"_qs, u"Erro HTTP 504"_qs, u"C"_qs},
+         u"C"_qs, QString(), {}},
         {"conexão cortada depois de cancelar",
-         [](StandInGateway &g) { g.falhaNaProxima(u"nfe/cancela"_qs, Corte()); }, u"P"_qs,
-         u"não respondeu ao cancelamento"_qs, u"C"_qs},
+         [](StandInGateway &g) { g.falhaNaProxima(u"nfe/cancela"_qs, Corte()); }, u"C"_qs, QString(), {}},
+        {"504 depois de cancelar e a consulta falha",
+         [](StandInGateway &g) {
+             g.falhaNaProxima(u"nfe/cancela"_qs, Proxy504());
+             g.falhaNaProxima(u"nfe/consulta"_qs, Proxy504());
+         },
+         u"P"_qs, u"Erro HTTP 504"_qs, u"C"_qs},
         {"aceito com um protocolo que não cabe",
          [](StandInGateway &g) {
              g.falhaNaProxima(u"nfe/cancela"_qs, StandInReply::text(200, QByteArray(50, '7') + "|135|Evento registrado e vinculado a NF-e"));
          },
-         u"P"_qs, u"O número do protocolo de cancelamento respondido pelo Manager e-Doc tem 50 caracteres (o máximo é 20)"_qs, u"C"_qs},
+         u"C"_qs, QString(), {}},
         {"aceito e a consulta ainda diz autorizada",
          [&](StandInGateway &g) { g.respostaDeConsulta(chave(2), u"135260000000001|"_qs + linhaAutorizada); }, u"C"_qs,
          u"cuja consulta ainda diz \"A\""_qs, {}},
         {"aceito e a consulta falha", [](StandInGateway &g) { g.falhaNaProxima(u"nfe/consulta"_qs, Proxy504()); },
-         u"C"_qs, u"não foram obtidos do Manager e-Doc"_qs, {}},
+         u"C"_qs, u"a data do cancelamento não foi obtida do Manager e-Doc"_qs, {}},
         // A duplicate event may stand: not a refusal.
         {"duplicidade de evento e a consulta diz recebida",
          [&](StandInGateway &g) {
@@ -286,7 +325,7 @@ TEST_F(CancelamentoNFeTeste, DesfechosIncertosFicamEmProcessamentoENuncaVoltamPa
              g.roteiro(chave(2), r);
              g.respostaDeConsulta(chave(2), u"|"_qs + chave(2) + u"|103|Lote recebido|RECEBIDA|0||||8402|1|"_qs);
          },
-         u"P"_qs, u"não respondeu ao cancelamento (Rejeicao: Duplicidade de evento)"_qs, {}},
+         u"P"_qs, u"não respondeu ao cancelamento (Rejeicao: Duplicidade de evento"_qs, {}},
     };
     for (const Caso &c : casos) {
         SCOPED_TRACE(c.nome);
@@ -327,6 +366,7 @@ TEST_F(CancelamentoNFeTeste, CancelamentoIncertoResolvidoGuardaAJustificativaDig
 {
     const QString digitada = u"Nota emitida com o preço errado"_qs;
     gateway.falhaNaProxima(u"nfe/cancela"_qs, StandInGateway::Falha::Proxy504Excecao);
+    gateway.falhaNaProxima(u"nfe/consulta"_qs, StandInGateway::Falha::Proxy504);
     cancela({2}, {digitada});
     ASSERT_EQ(nota(2), u"P"_qs);
     EXPECT_EQ(nota(2, u"justificativa_cancelamento"_qs), digitada);
@@ -355,7 +395,7 @@ TEST_F(CancelamentoNFeTeste, RecusaComConsultaDeOutraChaveFicaEmProcessamento)
     cancela({2});
     EXPECT_EQ(nota(2), u"P"_qs);
     EXPECT_EQ(chamadas(2), 0);
-    EXPECT_TRUE(log.join(u'\n').contains(u"outro documento"_qs)) << log.join(u'\n').toStdString();
+    EXPECT_TRUE(log.join(u'\n').contains(u"de outra chave"_qs)) << log.join(u'\n').toStdString();
 }
 
 // The database fails after the gateway accepted: the note stays P with the

@@ -322,6 +322,9 @@ TEST_F(EmissaoNFeTeste, ResolveSemRespostaOuSemSituacaoFicaEmProcessamento)
     struct Caso {
         const char *nome;
         std::function<void(StandInGateway &, const QString &)> prepara;
+        // After the first resolve: P, or A when a consult that told nothing
+        // was followed by the gateway's resolve and its consult.
+        QString situacao = u"P"_qs;
     };
     const Caso casos[] = {
         {"504 depois de resolver",
@@ -329,12 +332,12 @@ TEST_F(EmissaoNFeTeste, ResolveSemRespostaOuSemSituacaoFicaEmProcessamento)
         {"conexão cortada depois de resolver",
          [](StandInGateway &g, const QString &) { g.falhaNaProxima(u"nfe/resolve"_qs, Corte()); }},
         {"a consulta diz recebida", [&](StandInGateway &g, const QString &k) { g.respostaDeConsulta(k, recebida.arg(k, QString())); }},
-        {"a consulta falha", [](StandInGateway &g, const QString &) { g.falhaNaProxima(u"nfe/consulta"_qs, Proxy504()); }},
+        {"a consulta falha", [](StandInGateway &g, const QString &) { g.falhaNaProxima(u"nfe/consulta"_qs, Proxy504()); }, u"A"_qs},
         // Another note's line is never applied to this one.
         {"a consulta responde a linha de outra chave",
-         [](StandInGateway &g, const QString &) { g.falhaNaProxima(u"nfe/consulta"_qs, StandInGateway::Falha::OutraChave); }},
+         [](StandInGateway &g, const QString &) { g.falhaNaProxima(u"nfe/consulta"_qs, StandInGateway::Falha::OutraChave); }, u"A"_qs},
         {"a consulta responde uma página HTML",
-         [](StandInGateway &g, const QString &) { g.falhaNaProxima(u"nfe/consulta"_qs, StandInGateway::Falha::Html200); }},
+         [](StandInGateway &g, const QString &) { g.falhaNaProxima(u"nfe/consulta"_qs, StandInGateway::Falha::Html200); }, u"A"_qs},
     };
     for (const Caso &c : casos) {
         SCOPED_TRACE(c.nome);
@@ -352,7 +355,7 @@ TEST_F(EmissaoNFeTeste, ResolveSemRespostaOuSemSituacaoFicaEmProcessamento)
             w.btnResolve->Click();
             log = linhasDoLog(*w.RichProgresso);
         });
-        EXPECT_EQ(nota(833118), u"P"_qs) << log.join(u'\n').toStdString();
+        EXPECT_EQ(nota(833118), c.situacao) << log.join(u'\n').toStdString();
         bool descartou = false;
         for (const StandInRequest &p : g.requests())
             descartou |= p.path.toLower().endsWith("/descarta");
@@ -375,12 +378,10 @@ TEST_F(EmissaoNFeTeste, AutorizadaSemProtocoloOuDataOuComCampoQueNaoCabeFicaEmPr
         QString motivo;
     };
     const Caso casos[] = {
-        {QString(), u"18/12/2026 10:11:12"_qs, u"O Manager e-Doc respondeu AUTORIZADA sem o número do protocolo"_qs},
+        {QString(), u"18/12/2026 10:11:12"_qs, u"autorizada sem protocolo na consulta do Manager e-Doc"_qs},
         {u"135260000012345"_qs, QString(), u"O Manager e-Doc respondeu AUTORIZADA sem a data de autorização"_qs},
-        {QString(50, u'7'), u"18/12/2026 10:11:12"_qs,
-         u"O número do protocolo respondido pelo Manager e-Doc tem 50 caracteres (o máximo é 20)"_qs},
-        {u"135260000012345"_qs, u"31/02/2026 25:61"_qs,
-         u"A data de autorização respondida pelo Manager e-Doc (\"31/02/2026 25:61\") não é uma data válida"_qs},
+        {QString(50, u'7'), u"18/12/2026 10:11:12"_qs, u"tem mais de 20 caracteres"_qs},
+        {u"135260000012345"_qs, u"31/02/2026 25:61"_qs, u"a data de autorização \"31/02/2026 25:61\" não é uma data válida"_qs},
     };
     executa(u"UPDATE kavro_nfe.nota_fiscal SET situacao = 'P' WHERE id_nota_fiscal = 833120"_qs);
     for (const Caso &c : casos) {
@@ -393,7 +394,10 @@ TEST_F(EmissaoNFeTeste, AutorizadaSemProtocoloOuDataOuComCampoQueNaoCabeFicaEmPr
             log = linhasDoLog(*w.RichProgresso);
         });
         EXPECT_EQ(nota(833120), u"P"_qs);
-        EXPECT_TRUE(log.contains(c.motivo + u": a nota fica em processamento.|#ff0000"_qs)) << log.join(u'\n').toStdString();
+        bool dito = false;
+        for (const QString &l : log)
+            dito |= l.contains(c.motivo) && l.contains(u"O documento fica em processamento"_qs) && l.endsWith(u"|#ff0000"_qs);
+        EXPECT_TRUE(dito) << log.join(u'\n').toStdString();
     }
     gateway.respostaDeConsulta(chave(833120), QString());
 
