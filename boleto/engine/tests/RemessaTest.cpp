@@ -90,17 +90,23 @@ class Remessa : public ::testing::Test
 protected:
     QString Arquivo(const char *ANome) const { return dir_.filePath(QString::fromLatin1(ANome)); }
 
-    // Runs the remittance and expects the message, with no file left.
-    void Recusa(TbolCobranca &ACobranca, const QString &AMensagem)
+    // Runs the remittance and expects an error that AConferir accepts, with
+    // no file left.
+    void Recusa(TbolCobranca &ACobranca, const std::function<void(const Exception &)> &AConferir)
     {
         ACobranca.NomeArquivo = Arquivo("recusada.rem");
         try {
             ACobranca.GerarRemessa();
             ADD_FAILURE() << "no error";
         } catch (const Exception &e) {
-            EXPECT_EQ(e.message(), AMensagem);
+            AConferir(e);
         }
         EXPECT_FALSE(QFile::exists(ACobranca.NomeArquivo));
+    }
+
+    void Recusa(TbolCobranca &ACobranca, const QString &AMensagem)
+    {
+        Recusa(ACobranca, [&](const Exception &e) { EXPECT_EQ(e.message(), AMensagem); });
     }
 
     QTemporaryDir dir_;
@@ -205,6 +211,11 @@ TEST_F(Remessa, WritersRefuseTitlesTheyCannotWrite)
         TLayoutArquivo layout;
         std::function<void(TbolCobranca &)> mudar;
         const char *mensagem;
+        // A field that takes digits alone: a document typed with its
+        // punctuation, a letter where the bank reads a digit or a negative
+        // amount is refused naming the field (fitted as text, the CNPJ would
+        // reach the bank as "45.678/0001-95").
+        const char *campo = nullptr;
     } casos[] = {
         {"other_bank_in_itau_list", u"341", laCNAB400,
          [](TbolCobranca &c) { c.Titulos[1].Cedente.ContaBancaria.Banco.SetCodigo(QStringLiteral("653")); },
@@ -229,6 +240,23 @@ TEST_F(Remessa, WritersRefuseTitlesTheyCannotWrite)
         {"caixa_240_control_number_change", u"104", laCNAB240,
          [](TbolCobranca &c) { c.Titulos[0].TipoOcorrencia = toRemessaAlterarNumeroControle; },
          "Ocorrência inválida em remessa - Nosso número: 1234567890 / Seu número: PED-1001"},
+        {"itau_punctuated_cnpj", u"341", laCNAB400,
+         [](TbolCobranca &c) { c.Titulos[0].Cedente.NumeroCPFCGC = QStringLiteral("12.345.678/0001-95"); }, nullptr,
+         "CPF_CNPJ"},
+        {"itau_punctuated_payer_cpf", u"341", laCNAB400,
+         [](TbolCobranca &c) { c.Titulos[1].Sacado.NumeroCPFCGC = QStringLiteral("123.456.789-09"); }, nullptr,
+         "CPF_CNPJ_SACADO"},
+        {"indusval_letter_in_agency", u"653", laCNAB400,
+         [](TbolCobranca &c) { c.Titulos[0].Cedente.ContaBancaria.CodigoAgencia = QStringLiteral("12A4"); }, nullptr,
+         "AGENCIA"},
+        {"caixa_400_negative_amount", u"104", laCNAB400,
+         [](TbolCobranca &c) { c.Titulos[1].ValorDocumento = Currency::fromCents(-100); }, nullptr, "VALOR"},
+        {"caixa_240_letter_account_digit", u"104", laCNAB240,
+         [](TbolCobranca &c) { c.Titulos[0].Cedente.ContaBancaria.DigitoConta = QStringLiteral("X"); }, nullptr,
+         "DIGITO_CONTA"},
+        {"caixa_240_punctuated_payer_cnpj", u"104", laCNAB240,
+         [](TbolCobranca &c) { c.Titulos[1].Sacado.NumeroCPFCGC = QStringLiteral("98.765.432/0001-10"); }, nullptr,
+         "CPF_CNPJ"},
     };
     for (const Caso &caso : casos) {
         SCOPED_TRACE(caso.nome);
@@ -236,7 +264,15 @@ TEST_F(Remessa, WritersRefuseTitlesTheyCannotWrite)
         Amostras::PreencherCobranca(c, caso.banco, 2);
         c.LayoutArquivo = caso.layout;
         caso.mudar(c);
-        Recusa(c, QString::fromUtf8(caso.mensagem));
+        if (!caso.campo) {
+            Recusa(c, QString::fromUtf8(caso.mensagem));
+            continue;
+        }
+        Recusa(c, [&](const Exception &e) {
+            const auto *erro = dynamic_cast<const FixedRecordError *>(&e);
+            ASSERT_NE(erro, nullptr) << e.message().toStdString();
+            EXPECT_EQ(erro->field, QLatin1StringView(caso.campo));
+        });
     }
 }
 
