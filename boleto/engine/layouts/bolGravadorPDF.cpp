@@ -13,9 +13,10 @@ TbolGravadorPDF::TbolGravadorPDF(int nucleos)
 {
     const std::size_t threads =
         nucleos > 0 ? std::size_t(nucleos) : std::max<std::size_t>(1, std::thread::hardware_concurrency());
-    // Two titles a thread: one being written, one filled and waiting, so no
-    // thread waits on the caller while the caller fills the next.
-    limite_ = 2 * threads;
+    // Four titles a thread: one being written, the others written or waiting,
+    // so a title that takes longer (its thread put off by the machine) holds
+    // the others' threads back only once that many are behind it.
+    limite_ = 4 * threads;
     try {
         threads_.reserve(threads);
         for (std::size_t i = 0; i < threads; ++i)
