@@ -54,28 +54,6 @@ QString SqlParametros(ColunasEdoc colunas)
 
 const char *const SqlDescricaoSituacao = "SELECT substr(kavro_nfe.descricao_situacao(:situacao), 1, 100)";
 
-// The consult by key of each kind: its folder and the fields it asks for.
-struct ConsultaPorChave {
-    const char *pasta;
-    const char *campos;
-};
-ConsultaPorChave ConsultaDaAba(AbaEdoc aba)
-{
-    switch (aba) {
-    case AbaEdoc::CTe:
-    case AbaEdoc::Viagem:
-        return {"cte", "nprotenvio,chave,cstat,motivo,situacao,envemail,emailtomador,dtCancelamento,dtAutorizacao,numero,serie"};
-    case AbaEdoc::MDFe:
-        return {"mdfe", "nprotenvio,chave,cstat,motivo,situacao,envemail,email,dtCancelamento,dtAutorizacao,nmdf,serie,"
-                        "nprotcanc,dtencerramento,nprotenc"};
-    case AbaEdoc::NFe:
-    case AbaEdoc::NFCe:
-    case AbaEdoc::NFSe:
-        break;
-    }
-    return {"nfe", "nprotenvio,chave,cstat,motivo,situacao,envemail,email,dtCancelamento,dtAutorizacao,numero,serie,nprotcanc"};
-}
-
 QByteArray CorpoFormulario(const QList<QPair<QString, QString>> &campos)
 {
     QStringList pares;
@@ -365,7 +343,7 @@ TRetornoManager ClienteEdoc::processarRetornoManager(double id, const QString &c
 {
     try {
         const bool registrado = RegistradoEmContingencia(modo, linha);
-        const TRetornoManager lido = consultarNovamente ? consultarPorChave(chave, id) : lerRetornoManager(linha, id, campos);
+        const TRetornoManager lido = consultarNovamente ? consultarNFePorChave(chave, id) : lerRetornoManager(linha, id, campos);
         TRetornoManager r;
         r.id_documento = id;
         r.protocolo = lido.protocolo;
@@ -397,14 +375,10 @@ TRetornoManager ClienteEdoc::processarRetornoManager(double id, const QString &c
 
 TRetornoManager ClienteEdoc::consultarNFePorChave(const QString &chave, double id)
 {
-    const ConsultaPorChave nfe = ConsultaDaAba(AbaEdoc::NFe);
-    return consultaUmDocumento(QLatin1String(nfe.pasta), QLatin1String(nfe.campos), chave, id);
-}
-
-TRetornoManager ClienteEdoc::consultarPorChave(const QString &chave, double id)
-{
-    const ConsultaPorChave consulta = ConsultaDaAba(aba_);
-    return consultaUmDocumento(QLatin1String(consulta.pasta), QLatin1String(consulta.campos), chave, id);
+    return consultaUmDocumento(QStringLiteral("nfe"),
+                               QStringLiteral("nprotenvio,chave,cstat,motivo,situacao,envemail,email,dtCancelamento,dtAutorizacao,numero,"
+                                              "serie,nprotcanc"),
+                               chave, id);
 }
 
 TRetornoManager ClienteEdoc::consultaUmDocumento(const QString &pasta, const QString &campos, const QString &chave, double id)

@@ -138,12 +138,10 @@ public:
     TRetornoManager lerRetornoManager(const QString &linha, double id, const QStringList &campos);
     // The result after the contingency rules of the mode (the emission form's
     // description); with `consultarNovamente` the document is consulted again
-    // by its key for the tab showing instead of reading `linha`.
+    // by its key (an NF-e) instead of reading `linha`.
     TRetornoManager processarRetornoManager(double id, const QString &chave, bool consultarNovamente, const QString &modo,
                                             const QString &linha, const QStringList &campos);
     TRetornoManager consultarNFePorChave(const QString &chave, double id);
-    // The consult by key of the tab's kind (NF-e, CT-e, MDF-e).
-    TRetornoManager consultarPorChave(const QString &chave, double id);
     // KAVRO_NFE.DESCRICAO_SITUACAO of the letter, at most 100 characters.
     QString descricaoSituacao(const QString &situacao);
 

@@ -22,6 +22,7 @@ class EscpMatrixPrinter;
 class Query;
 class LoteEdocReservado;
 class TipoCTe;
+class TipoMDFe;
 class TravaDocumentosEdoc;
 class Report;
 class RichEdit;
@@ -499,23 +500,23 @@ public:
     // The selection for a send ("E") or resolve ("R"); each refusal a warning.
     bool verificarSelecaoMDFe(const QString &operacao);
     void enviarMDFe(Query &selecionados);
-    // One batch (SQ_MDFE_NUMERO_LOTE); each reply line's key consulted and
-    // its result applied; the last result read.
-    TRetornoManager enviarLoteMDFe(Query &selecionados);
+    // One batch (SQ_MDFE_NUMERO_LOTE) through the documents' lifecycle
+    // (TipoMDFe): posted once, each MDF-e then consulted by its key and its
+    // end logged.
+    void enviarLoteMDFe(Query &selecionados);
     void gravarFormaEmissaoMDFe(TMDFe &mdfe, const QString &motivo);
-    TRetornoManager consultarMDFe(const QString &chave, int id);
-    // The XML first, then the situation (E, A, G, C, P; D only on a resolve,
-    // which also discards it at the gateway).
-    void aplicarRetornoMDFe(const TRetornoManager &retorno, bool reenvio);
-    // The reply's XML, else fetched; an error reply keeps the stored one.
-    void gravarXMLMDFe(const TRetornoManager &retorno);
-    void setarSituacaoMDFeCancelado(const QString &chave, int id);
-    // The cancellation event XML up to "</procCancMDFe>"; empty on any failure.
-    QString obterXMLCancelamentoMDFe(const QString &chave);
-    void descartarMDFe(const QString &chave);
-    void exibirResultadoMDFe(const TRetornoManager &retorno);
+    // The lifecycle's MDF-e kind in the emission mode chosen, and the
+    // document a reply about a row of Q_MDFeSelecionado must be about.
+    TipoMDFe tipoMDFe() const;
+    static DocumentoPedido pedidoMDFe(const DataSet &mdfe);
+    // An MDF-e consulted and its answer applied by the lifecycle's rules.
+    DesfechoCicloEdoc consultarMDFe(int id, const DocumentoPedido &pedido, const QString &numero);
+    // The gateway asked to forget the MDF-e: D on its "done" or its not-found, else P.
+    DesfechoCicloEdoc descartarMDFe(int id, const DocumentoPedido &pedido, const QString &numero);
+    // The result line of an MDF-e's end (none for P: the lifecycle told it).
+    void exibirResultadoMDFe(const DesfechoCicloEdoc &desfecho, const QString &numero);
     void resolverMDFe(Query &selecionados);
-    void resolverUmMDFe(int id, const QString &chave, TRetornoManager &retorno);
+    DesfechoCicloEdoc resolverUmMDFe(int id, const DocumentoPedido &pedido, const QString &numero);
     void atualizarStatusMDFe();
     void lerStatusMDFe(const QString &resposta);
     void alterarModoMDFe(const QString &modo);

@@ -42,10 +42,6 @@ namespace U_eDoc {
 
 namespace {
 
-// The fields of the consult after a send (it asks for no cstat).
-const char *const CamposConsultaEnvioMDFe =
-    "nprotenvio,chave,motivo,situacao,envemail,email,dtCancelamento,dtAutorizacao,nmdf,serie,nprotcanc,dtEncerramento,nprotenc,nlote";
-
 void reabre(Query &q)
 {
     q.Close();
@@ -68,32 +64,16 @@ int idDe(const DataSet &q)
     return q.FieldByName(QStringLiteral("id_mdfe")).AsInteger();
 }
 
-QStringList linhasDaResposta(const QString &resposta)
+// What the clerk reads of a driver the gateway did not take: refused with
+// its text, or not known (the next inclusion may be refused as a
+// duplicate while the gateway took this one).
+QString TextoCondutorNaoIncluido(const QString &numero, const LeituraEdoc &leitura)
 {
-    QStringList linhas;
-    for (const QString &l : resposta.split(QRegularExpression(QStringLiteral("\r\n|\n|\r")), Qt::SkipEmptyParts))
-        if (!l.trimmed().isEmpty())
-            linhas << l;
-    return linhas;
-}
-
-// The situations a resolve asks the gateway to resolve.
-bool situacaoParaResolverMDFe(const QString &s)
-{
-    return s.isEmpty() || s == QStringLiteral("P") || s == QStringLiteral("REGISTRADA") || s == QStringLiteral("ENVIADA")
-           || s == QStringLiteral("REJEITADA");
-}
-
-// The XML of a consult's single field, out of its CDATA when it has one.
-QString semCData(QString xml)
-{
-    static const QString abre = QStringLiteral("<![CDATA[");
-    if (xml.startsWith(abre)) {
-        xml = xml.mid(abre.size());
-        if (xml.endsWith(QLatin1String("]]>")))
-            xml.chop(3);
-    }
-    return xml;
+    if (leitura.eh(ClasseResposta::Recusado) || leitura.eh(ClasseResposta::NaoMantido))
+        return QStringLiteral("MDFe ") + numero + QStringLiteral(": condutor não incluído: ") + leitura.motivo;
+    return QStringLiteral("MDFe ") + numero + QStringLiteral(": o Manager e-Doc não confirmou a inclusão do condutor (")
+           + NomeDaClasse(leitura.classe) + QStringLiteral(": ") + leitura.motivo
+           + QStringLiteral("); consulte os eventos da MDFe antes de incluí-lo de novo.");
 }
 
 } // namespace
@@ -264,181 +244,86 @@ void TF_eDoc::gravarFormaEmissaoMDFe(TMDFe &mdfe, const QString &motivo)
     ::gravarFormaEmissaoMDFe(mdfe.id_mdfe, forma.codigo, motivo);
 }
 
-TRetornoManager TF_eDoc::enviarLoteMDFe(Query &selecionados)
+TipoMDFe TF_eDoc::tipoMDFe() const
 {
-    TRetornoManager retorno;
+    TipoMDFe tipo;
+    tipo.defineModo(modoEmissaoMDFe().descricao);
+    return tipo;
+}
+
+DocumentoPedido TF_eDoc::pedidoMDFe(const DataSet &mdfe)
+{
+    return {texto(mdfe, "chave_acesso").trimmed(), {}, {}, {}, QString(texto(mdfe, "emitente_cnpj")).remove(QRegularExpression(QStringLiteral("\\D")))};
+}
+
+void TF_eDoc::enviarLoteMDFe(Query &selecionados)
+{
     try {
         if (retornaNumeroAutomatico(QStringLiteral("MDFE")) == QStringLiteral("1"))
             throw Exception(QStringLiteral("Atenção! Operação não permitida!\r    O ducumento MDF-e está com numeração\r"
                                            "      automática ativa no ManagerEdoc."));
-        cliente.setAba(AbaEdoc::MDFe);
         exibirLog(QStringLiteral("Montando lote de envio MDFe..."), clBlack);
         const QString lote = QString::number(qint64(RetornaProximoSequencial(QStringLiteral("KAVRO_FIS.SQ_MDFE_NUMERO_LOTE"))));
         QStringList lote_tx2{QStringLiteral("Formato=tx2")};
         TMDFe mdfe;
+        QList<CicloEdoc::DocumentoEnvio> documentos;
         // Held through the reading of the replies: no other session resolves them meanwhile.
         // A batch that stops before it is posted gives them back to typing.
         LoteEdocReservado reservados(ReservaEnvioMDFe);
         for (selecionados.First(); !selecionados.Eof(); selecionados.Next()) {
             mdfe.id_mdfe = idDe(selecionados);
-            reservados.reservar(mdfe.id_mdfe, QStringLiteral("MDFe ") + texto(selecionados, "numero_mdfe"));
+            const QString numero = texto(selecionados, "numero_mdfe");
+            reservados.reservar(mdfe.id_mdfe, QStringLiteral("MDFe ") + numero);
             gravarFormaEmissaoMDFe(mdfe, motivoContingencia());
             gerarMDFe(mdfe, lote);
             lote_tx2 << mdfe.MDFe;
-            exibirLog(QStringLiteral("MDFe ") + texto(selecionados, "numero_mdfe") + QStringLiteral(" adicionado ao lote."), clBlack);
+            documentos << CicloEdoc::DocumentoEnvio{mdfe.id_mdfe, QStringLiteral("MDFe ") + numero, pedidoMDFe(selecionados)};
+            exibirLog(QStringLiteral("MDFe ") + numero + QStringLiteral(" adicionado ao lote."), clBlack);
         }
-        selecionados.First();
-        const QString numero = texto(selecionados, "numero_mdfe");
         exibirLog(QStringLiteral("Enviando Lote...aguardando retorno da SEFAZ"), clBlack);
         reservados.enviados();
-        const QString resposta = cliente.PostArquivo(QStringLiteral("/ManagerAPIWeb/mdfe/envia"), lote_tx2);
-        Registra_Log_Retorno(QStringLiteral("F_eDoc"), QStringLiteral("insert"),
-                             QStringLiteral("Retorno MDFE - ") + numero + QStringLiteral(" - ") + resposta.left(1800).trimmed());
-        cliente.validaException(resposta);
-
-        QString consultas;
-        for (const QString &linha : linhasDaResposta(resposta)) {
-            const QString chave = ChaveDaLinhaEnvioMDFe(linha, cliente.delimitador());
-            if (chave.isEmpty())
-                continue;
-            consultas += cliente.Get(QStringLiteral("/ManagerAPIWeb/mdfe/consulta"),
-                                     {{QStringLiteral("Campos"), QString::fromLatin1(CamposConsultaEnvioMDFe)},
-                                      {QStringLiteral("Filtro"), QStringLiteral("chave=") + chave}})
-                         + QStringLiteral("\r\n");
+        // The batch posted once, then each MDF-e consulted by its key: a
+        // line of the reply's of another MDF-e is applied to none.
+        TipoMDFe tipo = tipoMDFe();
+        const QList<DesfechoCicloEdoc> desfechos = cicloEdoc(tipo).envia(documentos, lote_tx2, {});
+        for (qsizetype i = 0; i < desfechos.size(); ++i) {
+            const QString deste = documentos.at(i).documento.mid(5);
             Registra_Log_Retorno(QStringLiteral("F_eDoc"), QStringLiteral("insert"),
-                                 QStringLiteral("Consulta MDFE - ") + numero + QStringLiteral(" - ") + consultas.left(1800).trimmed());
-        }
-
-        const QString modo = modoEmissaoMDFe().descricao;
-        const QStringList campos = CamposDaConsulta(QString::fromLatin1(CamposConsultaEnvioMDFe));
-        for (const QString &linha : linhasDaResposta(consultas)) {
-            int id = 0;
-            try {
-                const QString chave = linha.section(cliente.delimitador(), 1, 1);
-                if (chave.isEmpty() || !selecionados.Locate(QStringLiteral("chave_acesso"), Variant(chave)))
-                    continue;
-                id = idDe(selecionados);
-                retorno = cliente.processarRetornoManager(id, chave, false, modo, linha, campos);
-                aplicarRetornoMDFe(retorno, false);
-                exibirResultadoMDFe(retorno);
-            } catch (const std::exception &e) {
-                try {
-                    TMDFe deste;
-                    deste.id_mdfe = id;
-                    if (id > 0)
-                        gravarFormaEmissaoMDFe(deste, QString());
-                } catch (const std::exception &) {
-                    // The line's own failure is the one told.
-                }
-                exibirLog(mensagemParaLog(e), clRed);
-            }
+                                 QStringLiteral("Retorno MDFE - ") + deste + QStringLiteral(" - ")
+                                     + desfechos.at(i).leitura.motivo.left(1800).trimmed());
+            exibirResultadoMDFe(desfechos.at(i), deste);
         }
     } catch (const Abort &) {
         throw;
     } catch (const std::exception &e) {
         throw Exception(QString::fromUtf8(e.what()));
     }
-    return retorno;
 }
 
 // --- Replies and situations --------------------------------------------------------------
 
-// The account stays the entry's (the issuer's CNPJ): a consult does not
-// switch the requests that follow it to the company's.
-TRetornoManager TF_eDoc::consultarMDFe(const QString &chave, int id)
+DesfechoCicloEdoc TF_eDoc::consultarMDFe(int id, const DocumentoPedido &pedido, const QString &numero)
 {
-    cliente.setAba(AbaEdoc::MDFe);
-    return cliente.consultarPorChave(chave, id);
+    TipoMDFe tipo = tipoMDFe();
+    CicloEdoc ciclo = cicloEdoc(tipo);
+    const DesfechoCicloEdoc desfecho = ciclo.aplica(id, QStringLiteral("MDFe ") + numero, pedido, OperacaoEdoc::Consulta, ciclo.consulta(pedido));
+    exibirResultadoMDFe(desfecho, numero);
+    return desfecho;
 }
 
-void TF_eDoc::aplicarRetornoMDFe(const TRetornoManager &retorno, bool reenvio)
+DesfechoCicloEdoc TF_eDoc::descartarMDFe(int id, const DocumentoPedido &pedido, const QString &numero)
 {
-    gravarXMLMDFe(retorno);
-    const int id = int(retorno.id_documento);
-    const QString &s = retorno.situacao;
-    if (s == QStringLiteral("E"))
-        setarSituacaoMDFeEncerrado(id, retorno.dataEncerramento, retorno.protocoloEncerramento);
-    else if (s == QStringLiteral("A"))
-        setarSituacaoMDFeAutorizado(id, retorno.dataAutorizacao, retorno.protocolo);
-    else if (s == QStringLiteral("G"))
-        setarSituacaoMDFeDenegado(id);
-    else if (s == QStringLiteral("C"))
-        setarSituacaoMDFeCancelado(retorno.chaveAcesso, id);
-    else if (s == QStringLiteral("P"))
-        setarSituacaoMDFeProcessamento(id);
-    else if (s == QStringLiteral("D") && reenvio) {
-        setarSituacaoMDFeDigitacao(id);
-        descartarMDFe(retorno.chaveAcesso);
-    }
+    TipoMDFe tipo = tipoMDFe();
+    const DesfechoCicloEdoc desfecho = cicloEdoc(tipo).descarta(id, QStringLiteral("MDFe ") + numero, pedido);
+    exibirResultadoMDFe(desfecho, numero);
+    return desfecho;
 }
 
-void TF_eDoc::gravarXMLMDFe(const TRetornoManager &retorno)
+void TF_eDoc::exibirResultadoMDFe(const DesfechoCicloEdoc &desfecho, const QString &numero)
 {
-    QString xml = retorno.xmlDestinatario;
-    if (xml.isEmpty()) {
-        try {
-            xml = cliente.Get(QStringLiteral("/ManagerAPIWeb/mdfe/consulta"), {{QStringLiteral("limite"), QStringLiteral("1")},
-                                                                               {QStringLiteral("Campos"), QStringLiteral("xml")},
-                                                                               {QStringLiteral("Visao"), QStringLiteral("TspdMDFe")},
-                                                                               {QStringLiteral("Filtro"), QStringLiteral("chave=") + retorno.chaveAcesso}});
-        } catch (const std::exception &) {
-            xml.clear();
-        }
-        // An XML the gateway refuses to give is no reason to lose the one stored.
-        if (EhRespostaDeErro(xml)) {
-            exibirLog(QStringLiteral("MDFe: ") + retorno.numero_documento + QStringLiteral(" : XML não obtido do Manager e-Doc: ")
-                          + MensagemDaExcecao(xml, cliente.delimitador()),
-                      clRed);
-            return;
-        }
-        xml = semCData(xml.trimmed());
-    }
-    if (!xml.isEmpty())
-        ::gravarXMLMDFe(int(retorno.id_documento), xml);
-}
-
-void TF_eDoc::setarSituacaoMDFeCancelado(const QString &chave, int id)
-{
-    TRetornoManager consultado;
-    try {
-        consultado = consultarMDFe(chave, id);
-    } catch (const std::exception &e) {
-        throw Exception(QStringLiteral("Problemas ao setar a MDFe Cancelado\r") + QString::fromUtf8(e.what()));
-    }
-    gravarSituacaoMDFeCancelado(id, obterXMLCancelamentoMDFe(chave), consultado.dataCancelamento);
-}
-
-QString TF_eDoc::obterXMLCancelamentoMDFe(const QString &chave)
-{
-    try {
-        const QString resposta = cliente.Get(QStringLiteral("/ManagerAPIWeb/mdfe/consulta"),
-                                             {{QStringLiteral("limite"), QStringLiteral("1")},
-                                              {QStringLiteral("Campos"), QStringLiteral("xmlcancdestinatario")},
-                                              {QStringLiteral("Visao"), QStringLiteral("TspdMDFe")},
-                                              {QStringLiteral("Filtro"), QStringLiteral("chave=") + chave}});
-        cliente.validaException(resposta);
-        const QString resto = resposta.mid(9);
-        const QString fecho = QStringLiteral("</procCancMDFe>");
-        const qsizetype fim = resto.indexOf(fecho);
-        return fim < 0 ? QString() : resto.left(fim + fecho.size());
-    } catch (const std::exception &) {
-        return QString();
-    }
-}
-
-void TF_eDoc::descartarMDFe(const QString &chave)
-{
-    try {
-        cliente.validaException(cliente.PostCampos(QStringLiteral("/ManagerAPIWeb/mdfe/descarta"), {{QStringLiteral("chaveNota"), chave}}));
-    } catch (const std::exception &e) {
-        throw Exception(QStringLiteral("Problemas ao descartar MDFe do Manager e-Doc!") + QString::fromUtf8(e.what()));
-    }
-}
-
-void TF_eDoc::exibirResultadoMDFe(const TRetornoManager &retorno)
-{
-    const LinhaLogEdoc linha = LinhaDoResultado(retorno, QStringLiteral("MDFe"), modoEmissaoMDFe().descricao == QStringLiteral("CONTINGENCIA"));
-    exibirLog(linha.texto, linha.cor);
+    if (const auto linha =
+            LinhaDoDesfecho(desfecho, QStringLiteral("MDFe"), numero, modoEmissaoMDFe().descricao == QStringLiteral("CONTINGENCIA")))
+        exibirLog(linha->texto, linha->cor);
 }
 
 // --- Resolve ---------------------------------------------------------------------------
@@ -457,11 +342,11 @@ void TF_eDoc::resolverMDFe(Query &selecionados)
             atualizarStatusMDFe();
         for (selecionados.First(); !selecionados.Eof(); selecionados.Next()) {
             const int id = idDe(selecionados);
+            const QString numero = texto(selecionados, "numero_mdfe");
             TravaDocumentosEdoc trava(TabelaMDFe);
-            if (!tomarParaResolver(trava, id, QStringLiteral("MDFe ") + texto(selecionados, "numero_mdfe"), [id] { return situacaoMDFe(id); }))
+            if (!tomarParaResolver(trava, id, QStringLiteral("MDFe ") + numero, [id] { return situacaoMDFe(id); }))
                 continue;
-            TRetornoManager retorno;
-            resolverUmMDFe(id, texto(selecionados, "chave_acesso").trimmed(), retorno);
+            resolverUmMDFe(id, pedidoMDFe(selecionados), numero);
             exibirLog(QString(), clBlack);
         }
         remarcarMDFe(selecionados);
@@ -471,37 +356,16 @@ void TF_eDoc::resolverMDFe(Query &selecionados)
     }
 }
 
-void TF_eDoc::resolverUmMDFe(int id, const QString &chave, TRetornoManager &retorno)
+DesfechoCicloEdoc TF_eDoc::resolverUmMDFe(int id, const DocumentoPedido &pedido, const QString &numero)
 {
-    try {
-        exibirLog(QStringLiteral("Consultando MDFe ..."), clBlack);
-        retorno = consultarMDFe(chave, id);
-        if (situacaoParaResolverMDFe(retorno.situacao)) {
-            exibirLog(QStringLiteral("Setando parâmetros ..."), clBlack);
-            exibirLog(QStringLiteral("Resolvendo MDFe..."), clBlack);
-            try {
-                const QString resposta = cliente.PostCampos(QStringLiteral("/ManagerAPIWeb/mdfe/resolve"), {{QStringLiteral("chaveNota"), chave}});
-                Registra_Log_Retorno(QStringLiteral("F_eDoc"), QStringLiteral("insert"),
-                                     QStringLiteral("Resolve MDFE - ") + (Q_MDFe->Active() ? texto(*Q_MDFe, "numero_mdfe") : QString())
-                                         + QStringLiteral(" - ") + resposta.left(1800).trimmed());
-                cliente.validaException(resposta);
-            } catch (const std::exception &e) {
-                // Only the gateway's answer that it holds no such MDF-e
-                // reopens it; any other failure leaves it in processing.
-                if (GatewayNaoTemODocumento(QString::fromUtf8(e.what())))
-                    setarSituacaoMDFeDigitacao(id);
-                throw;
-            }
-            retorno = cliente.processarRetornoManager(id, chave, true, modoEmissaoMDFe().descricao, QString(), {});
-        } else if (retorno.descricaoRetorno.isEmpty()) {
-            retorno.descricaoRetorno = QStringLiteral("MDFe Resolvido, faça as correções e transmita novamente");
-        }
-        exibirLog(QStringLiteral("Processando retorno..."), clBlack);
-        aplicarRetornoMDFe(retorno, true);
-        exibirResultadoMDFe(retorno);
-    } catch (const std::exception &e) {
-        exibirLog(mensagemParaLog(e), clRed);
-    }
+    exibirLog(QStringLiteral("Consultando MDFe ..."), clBlack);
+    TipoMDFe tipo = tipoMDFe();
+    DesfechoCicloEdoc desfecho = cicloEdoc(tipo).resolve(id, QStringLiteral("MDFe ") + numero, pedido);
+    exibirLog(QStringLiteral("Processando retorno..."), clBlack);
+    if (desfecho.leitura.retorno.descricaoRetorno.isEmpty() && desfecho.leitura.motivo.isEmpty())
+        desfecho.leitura.retorno.descricaoRetorno = QStringLiteral("MDFe Resolvido, faça as correções e transmita novamente");
+    exibirResultadoMDFe(desfecho, numero);
+    return desfecho;
 }
 
 // --- Status and mode ------------------------------------------------------------------------
@@ -619,11 +483,7 @@ void TF_eDoc::encerrarUmMDFe(int id)
     }
     exibirLog(QStringLiteral("Processando retorno..."), clBlack);
     if (desfecho.situacao == QStringLiteral("E")) {
-        TRetornoManager resultado = desfecho.leitura.retorno;
-        resultado.situacao = desfecho.situacao;
-        if (resultado.numero_documento.isEmpty())
-            resultado.numero_documento = texto(*dados, "numero_mdfe");
-        exibirResultadoMDFe(resultado);
+        exibirResultadoMDFe(desfecho, texto(*dados, "numero_mdfe"));
         return;
     }
     Dialogs::MessageDlg(QStringLiteral("Ocorreu um erro durante o Encerramento da MDFe.\rVerifique a mensagem destacada em vermelho "
@@ -770,14 +630,20 @@ void TF_eDoc::incluirCondutorMDFe()
             const int sequencia = proximaSequenciaCondutorMDFe(id);
             exibirLog(QStringLiteral("Carregando dados Condutor..."), clBlack);
             exibirLog(QStringLiteral("Recebendo Retorno..."), clBlack);
-            cliente.validaException(cliente.PostCampos(QStringLiteral("/ManagerAPIWeb/mdfe/inccond"),
-                                                       {{QStringLiteral("ChaveNota"), texto(selecionados, "chave_acesso")},
-                                                        {QStringLiteral("DHEvento"), texto(selecionados, "data_hora_evento")},
-                                                        {QStringLiteral("NumProtocolo"), texto(selecionados, "numero_protocolo")},
-                                                        {QStringLiteral("SequenciaEvento"), QString::number(sequencia)},
-                                                        {QStringLiteral("Documento"), QStringLiteral("ICO")},
-                                                        {QStringLiteral("NomeCondutor"), texto(*condutor, "nome")},
-                                                        {QStringLiteral("CPFCondutor"), texto(*condutor, "cpf_cnpj")}}));
+            // The event never moves the MDF-e; only its acceptance writes the driver.
+            TipoMDFe tipo;
+            const DesfechoCicloEdoc desfecho = cicloEdoc(tipo).eventoDoDocumento(
+                id, QStringLiteral("MDFe ") + texto(selecionados, "numero_mdfe"), pedidoMDFe(selecionados), QStringLiteral("inccond"),
+                {{QStringLiteral("ChaveNota"), texto(selecionados, "chave_acesso")},
+                 {QStringLiteral("DHEvento"), texto(selecionados, "data_hora_evento")},
+                 {QStringLiteral("NumProtocolo"), texto(selecionados, "numero_protocolo")},
+                 {QStringLiteral("SequenciaEvento"), QString::number(sequencia)},
+                 {QStringLiteral("Documento"), QStringLiteral("ICO")},
+                 {QStringLiteral("NomeCondutor"), texto(*condutor, "nome")},
+                 {QStringLiteral("CPFCondutor"), texto(*condutor, "cpf_cnpj")}},
+                QString());
+            if (!desfecho.leitura.eh(ClasseResposta::Aceito))
+                throw Exception(TextoCondutorNaoIncluido(texto(selecionados, "numero_mdfe"), desfecho.leitura));
             gravarCondutorMDFe(id, condutor->FieldByName(QStringLiteral("id_entidade")).Value(), texto(*condutor, "nome"),
                                texto(*condutor, "cpf_cnpj"), sequencia);
             transacao.Commit();

@@ -24,17 +24,6 @@ QString Antes(const QString &texto, const QString &marca)
 
 } // namespace
 
-QString ChaveDaLinhaEnvioMDFe(const QString &linha, const QString &delimitador)
-{
-    const bool contingencia = linha.contains(QLatin1String("999")) || linha.toUpper().contains(QStringLiteral("CONTINGÊNCIA"));
-    if (contingencia)
-        return Antes(linha, delimitador);
-    const qsizetype p = linha.indexOf(delimitador);
-    if (p < 0)
-        return {};
-    return Antes(linha.mid(p + delimitador.size()), delimitador);
-}
-
 StatusMDFe LeStatusMDFe(const QString &resposta)
 {
     StatusMDFe s;

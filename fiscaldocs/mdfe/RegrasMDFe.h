@@ -4,12 +4,6 @@
 
 // The MDF-e rules without database or network, tested as tables.
 
-// The access key of one line of the gateway's reply to a send: the second
-// delimited field, or the first when the line holds "999" or, in any case,
-// "CONTINGÊNCIA" (a document registered in contingency). Empty when the
-// line has no such field.
-QString ChaveDaLinhaEnvioMDFe(const QString &linha, const QString &delimitador);
-
 // The MDF-e service's status text read as the MDF-e tab shows it: the
 // environment (before "MODOATUAL"), the mode (6 characters when its first 10
 // hold "NORMAL" in any case, else 12) and the authority's service text

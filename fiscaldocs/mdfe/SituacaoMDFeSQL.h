@@ -81,6 +81,9 @@ inline constexpr const char *Cancelado = R"(UPDATE kavro_fis.mdfe
        data_cancelamento = to_timestamp(NULLIF(:data_cancelamento, ''), 'DD/MM/YYYY HH24:MI:SS')
  WHERE id_mdfe = :id_mdfe)";
 
+// The cancellation event's XML, once the MDF-e is cancelled.
+inline constexpr const char *XmlCancelamento = "UPDATE kavro_fis.mdfe SET xml_cancelamento = :xml WHERE id_mdfe = :id_mdfe";
+
 inline constexpr const char *ArquivoMDFe = "UPDATE kavro_fis.mdfe SET arquivo_mdfe = :xml WHERE id_mdfe = :id_mdfe";
 
 // Normal mode (1) clears the contingency date and reason; contingency (2)

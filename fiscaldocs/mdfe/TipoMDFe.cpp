@@ -11,6 +11,60 @@ QString TipoMDFe::camposConsulta() const
                           "dtencerramento,nprotenc");
 }
 
+QList<QPair<QString, QString>> TipoMDFe::consultaAposEnvio(const DocumentoPedido &pedido) const
+{
+    return {{QStringLiteral("Campos"), QStringLiteral("nprotenvio,chave,motivo,situacao,envemail,email,dtCancelamento,dtAutorizacao,"
+                                                      "nmdf,serie,nprotcanc,dtEncerramento,nprotenc,nlote")},
+            {QStringLiteral("Filtro"), QStringLiteral("chave=") + pedido.chave}};
+}
+
+void TipoMDFe::ajustaLeitura(LeituraEdoc &leitura) const
+{
+    LeituraEmContingencia(leitura, modo_);
+}
+
+TipoEdoc::PedidoXml TipoMDFe::pedidoXml(const QString &situacao, const DocumentoPedido &pedido) const
+{
+    if (situacao != QLatin1String("A") && situacao != QLatin1String("C"))
+        return {};
+    return {QStringLiteral("consulta"),
+            {{QStringLiteral("limite"), QStringLiteral("1")},
+             {QStringLiteral("Campos"), situacao == QLatin1String("A") ? QStringLiteral("xml") : QStringLiteral("xmlcancdestinatario")},
+             {QStringLiteral("Visao"), QStringLiteral("TspdMDFe")},
+             {QStringLiteral("Filtro"), QStringLiteral("chave=") + pedido.chave}}};
+}
+
+QString TipoMDFe::xmlDaResposta(const QString &situacao, const QString &texto) const
+{
+    if (situacao == QLatin1String("C")) {
+        // After the field's 9 characters of heading, up to the event's end.
+        const QString resto = texto.mid(9);
+        const QString fecho = QStringLiteral("</procCancMDFe>");
+        const qsizetype fim = resto.indexOf(fecho);
+        return fim < 0 ? QString() : resto.left(fim + fecho.size());
+    }
+    // The consult's one field, out of its CDATA when it has one.
+    QString xml = texto.trimmed();
+    static const QString abre = QStringLiteral("<![CDATA[");
+    if (xml.startsWith(abre)) {
+        xml = xml.mid(abre.size());
+        if (xml.endsWith(QLatin1String("]]>")))
+            xml.chop(3);
+    }
+    return xml;
+}
+
+void TipoMDFe::gravaXml(int id, const QString &situacao, const QString &xml)
+{
+    if (situacao == QLatin1String("A")) {
+        gravarXMLMDFe(id, xml);
+        return;
+    }
+    PassoEdoc(QStringLiteral("Problemas ao setar a MDFe Cancelado"), true, [&](Database &base) {
+        ExecutaEdoc(base, SituacaoMDFeSQL::XmlCancelamento, {{"id_mdfe", Variant(id)}, {"xml", Variant(xml)}});
+    });
+}
+
 QString TipoMDFe::situacao(int id) const
 {
     return situacaoMDFe(id);

@@ -279,13 +279,11 @@ TEST_F(MDFeGerenciadorTeste, XmlRecusadoMantemOGravado)
     r.mensagemExcecaoXml = u"XML indisponível"_qs;
     gateway.roteiro(chave(846004), r);
     gateway.guardaDocumentoAutorizado(u"mdfe"_qs, chave(846004));
-    naJanela({846004}, {846004}, [this](TF_eDoc &w) {
-        TRetornoManager retorno = w.consultarMDFe(chave(846004), 846004);
-        w.aplicarRetornoMDFe(retorno, false);
-    });
+    executa(u"UPDATE kavro_fis.mdfe SET situacao_mdfe = 'P' WHERE id_mdfe = 846004"_qs);
+    naJanela({846004}, {846004}, [this](TF_eDoc &w) { w.consultarMDFe(846004, DocumentoPedido{chave(846004)}, u"104"_qs); });
     EXPECT_EQ(mdfe(846004, u"arquivo_mdfe"_qs), u"<mdfeProc>anterior</mdfeProc>"_qs);
     EXPECT_EQ(mdfe(846004), u"A"_qs);
-    EXPECT_EQ(log.filter(u"XML não obtido do Manager e-Doc: EspdManMDFeException XML indisponível|#ff0000"_qs).size(), 1)
+    EXPECT_EQ(log.filter(u"MDFe 104 : XML não obtido do Manager e-Doc: EspdManMDFeException XML indisponível|#ff0000"_qs).size(), 1)
         << textoDoLog().toStdString();
 }
 
@@ -408,14 +406,12 @@ public:
     explicit CenarioMDFe(MDFeGerenciadorTeste &t) : t_(t) {}
     QString nome() const override { return u"MDFe"_qs; }
     QString pasta() const override { return u"mdfe"_qs; }
-    bool tem(Acao acao) const override { return ciclo_edoc::DoDocumento(acao) && acao != Acao::Consulta && acao != Acao::Descarte; }
-    // The send and the resolve still run the window's own steps: a refused
-    // send stays P, a resolve whose first consult fails stays P.
-    bool soInvariantes(Acao acao) const override { return acao == Acao::Envio || acao == Acao::Resolve; }
+    bool tem(Acao acao) const override { return ciclo_edoc::DoDocumento(acao); }
     int prepara(Acao acao, ciclo_edoc::Guardado guardado, StandInGateway &gateway) override
     {
         const int id = acao == Acao::Envio ? 846002 : 846004;
-        const char *situacao = acao == Acao::Envio ? "D" : acao == Acao::Resolve ? "P" : "A";
+        const bool emProcessamento = acao == Acao::Resolve || acao == Acao::Consulta || acao == Acao::Descarte;
+        const char *situacao = acao == Acao::Envio ? "D" : emProcessamento ? "P" : "A";
         t_.executaSql(u"UPDATE kavro_fis.mdfe SET situacao_mdfe = '%1', numero_protocolo_cancelamento = NULL,"
                       " justificativa_cancelamento = NULL, usuario_cancelamento = NULL, data_cancelamento = NULL,"
                       " numero_protocolo_encerramento = NULL, usuario_encerramento = NULL, data_encerramento = NULL"
@@ -428,7 +424,7 @@ public:
     QString situacao(int id) override { return t_.mdfeDe(id, u"situacao_mdfe"_qs); }
     void executa(Acao acao, int id) override
     {
-        t_.naJanelaDe({id}, [acao](TF_eDoc &w) {
+        t_.naJanelaDe({id}, [this, acao, id](TF_eDoc &w) {
             switch (acao) {
             case Acao::Envio:
                 w.btnEnvia->Click();
@@ -452,7 +448,11 @@ public:
                 }
                 break;
             case Acao::Consulta:
+                w.consultarMDFe(id, DocumentoPedido{chave(id)}, u"104"_qs);
+                break;
             case Acao::Descarte:
+                w.descartarMDFe(id, DocumentoPedido{chave(id)}, u"104"_qs);
+                break;
             case Acao::Inutilizacao:
             case Acao::CartaCorrecao:
                 break;

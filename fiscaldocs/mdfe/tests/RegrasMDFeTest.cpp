@@ -2,36 +2,9 @@
 
 #include <gtest/gtest.h>
 
-// The MDF-e rules without a database: which field of a send's reply line is
-// the key, and the status text of the MDF-e service.
+// The MDF-e rules without a database: the status text of the MDF-e service.
 
 namespace {
-
-const char *const Chave = "35261245987654000110580010000001011000000016";
-
-TEST(ChaveDaLinhaEnvioMDFe, SegundoCampoOuPrimeiroEmContingencia)
-{
-    struct Caso {
-        const char *linha;
-        const char *chave;
-    };
-    const QString k = QString::fromLatin1(Chave);
-    const Caso casos[] = {
-        {"17|%1|Autorizado o uso do MDF-e", Chave},
-        {"%1|999|Registrado", Chave},
-        {"%1|124|CONTINGÊNCIA - MDF-e registrado", Chave},
-        {"%1|124|contingência offline", Chave},
-        // "999" anywhere (a batch number) reads the first field.
-        {"999|%1|Autorizado o uso do MDF-e", "999"},
-        {"17|%1", Chave},
-        {"sem delimitador", ""},
-    };
-    for (const Caso &c : casos) {
-        const QString linha = QString::fromUtf8(c.linha).arg(k);
-        EXPECT_EQ(ChaveDaLinhaEnvioMDFe(linha, u"|"_qs), QString::fromUtf8(c.chave)) << c.linha;
-    }
-    EXPECT_EQ(ChaveDaLinhaEnvioMDFe(u"17;;"_qs + k + u";;motivo"_qs, u";;"_qs), k);
-}
 
 TEST(LeStatusMDFe, SoNormalEscritoAssimEscolheOModoNormal)
 {
