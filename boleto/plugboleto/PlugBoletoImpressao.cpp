@@ -100,13 +100,14 @@ QString MontaJSONImpressaoLote(DataSet *titulos, const TListaMapeamento *lista, 
         return {};
     std::unique_ptr<TJSONObject> pedido(LinhaParaJSON(*titulos, *lista, VarianteMapeamento::Impressao));
     // An id made only of digits goes as a number, as the service has always
-    // received it; any other id as a text.
+    // received it, when the number reads back as the same id; any other id
+    // (leading zeros among them, which a number would drop) as a text.
     auto *boletos = new TJSONArray;
     for (QString id : ids) {
         id.remove(u'"');
         int numero;
         const bool soDigitos = !id.isEmpty() && std::all_of(id.begin(), id.end(), [](QChar c) { return c.isDigit() && c.unicode() < 128; });
-        if (soDigitos && TryStrToInt(id, numero))
+        if (soDigitos && TryStrToInt(id, numero) && QString::number(numero) == id)
             boletos->put(numero);
         else
             boletos->put(id);

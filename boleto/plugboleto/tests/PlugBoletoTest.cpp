@@ -3,6 +3,7 @@
 // printed batch. The stand-in replies are written by hand in the service's
 // reply structures.
 #include "boleto/plugboleto/PlugBoleto.h"
+#include "boleto/plugboleto/MapeamentoPlugBoleto.h"
 
 #include "foundation/reports/U_KAVRO_Arquivos.h"
 #include "platform/net/Json.h"
@@ -400,6 +401,18 @@ TEST_F(PlugBoletoTest, FetchedBoletoIsStoredWithTheServedPdf)
                     "FROM kavro_fin.titulo_receber_boleto WHERE sequencial_titulo_receber IN (69001, 69002)"),
               QStringLiteral("69001:M:Pedido do cliente 69001:M:- 69002:-:-"));
     EXPECT_TRUE(mensagens.isEmpty());
+}
+
+// The print batch names each boleto by its id as the service gave it: a
+// number only when it reads back as the same id (00123 as a number would
+// name the boleto 123).
+TEST_F(PlugBoletoTest, PrintBatchKeepsEveryIdAsGiven)
+{
+    CriaListasMapeamento();
+    EXPECT_EQ(MontaJSONImpressaoLote(titulos.get(), ListaMapeamentoImpressao,
+                                     {QStringLiteral("12345"), QStringLiteral("00123"), QStringLiteral("0"),
+                                      QStringLiteral("98765432109"), QStringLiteral("Ab\"1")}),
+              QStringLiteral(R"({"TipoImpressao":0,"Boletos":[12345,"00123",0,"98765432109","Ab1"]})"));
 }
 
 TEST_F(PlugBoletoTest, AFailedOrRejectedBoletoIsNeitherFetchedNorStored)
