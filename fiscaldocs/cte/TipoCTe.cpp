@@ -122,3 +122,18 @@ void TipoCTe::devolveAutorizado(int id)
     PassoEdoc(QStringLiteral("Problemas ao setar a CTe autorizada"), false,
               [&](Database &base) { ExecutaEdoc(base, SituacaoCTeSQL::VoltaAutorizada, {{"id_cte", Variant(id)}}); });
 }
+
+void TipoCTe::cancelaForaDoSistema(int id, const QString &dataCancelamento, DadosCancelamento &dados, const Variant &justificativa)
+{
+    reservarCTeParaCancelamento(id);
+    try {
+        Database &base = BaseEdoc();
+        OwnTransaction transacao(base);
+        cancelarCTeBanco(id, dataCancelamento, dados, justificativa);
+        gravarSituacaoCTeCancelado(id, QString(), dataCancelamento, QStringLiteral("N"));
+        transacao.Commit();
+    } catch (...) {
+        devolverCTeAutorizado(id);
+        throw;
+    }
+}

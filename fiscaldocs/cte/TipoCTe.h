@@ -2,6 +2,9 @@
 
 #include "fiscaldocs/gateway/CicloEdoc.h"
 
+struct DadosCancelamento;
+class Variant;
+
 // The CT-e (every layout) in the documents' one lifecycle (CicloEdoc): the
 // gateway's cte folder and line, the codes 101 and 135 of an accepted
 // cancellation, an FS-DA registration read as pending, a paused authority
@@ -37,6 +40,13 @@ public:
     void gravaDenegado(int id, const TRetornoManager &retorno) override;
     void gravaDigitacao(int id) override;
     void devolveAutorizado(int id) override;
+
+    // A CT-e issued outside the system, cancelled in the ERP alone (the
+    // gateway never had it): P only from A ("Atenção! Somente é permitido
+    // cancelar uma CTe na situação "Autorizada"!"), then the ERP's own
+    // cancellation (`dados`, the clerk's, else `justificativa`) and C in one
+    // transaction; a failure back to A, raised again.
+    void cancelaForaDoSistema(int id, const QString &dataCancelamento, DadosCancelamento &dados, const Variant &justificativa);
 
 private:
     QString modo_;

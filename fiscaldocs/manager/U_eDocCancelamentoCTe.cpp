@@ -7,8 +7,6 @@
 #include "fiscaldocs/manager/U_eDocCancelamento.h"
 #include "fiscaldocs/cte/TipoCTe.h"
 #include "fiscaldocs/nfe/CancelamentoNFe.h"
-#include "platform/db/Database.h"
-#include "platform/db/OwnTransaction.h"
 #include "platform/db/Query.h"
 #include "platform/net/HttpClient.h"
 #include "platform/types/Exception.h"
@@ -105,20 +103,12 @@ void TF_eDoc::cancelarCTe(int idCte)
     if (cte.emitidoForaDoSistema) {
         // Issued outside the system: cancelled in the ERP only, never at the gateway.
         try {
-            reservarCTeParaCancelamento(idCte);
+            TipoCTe().cancelaForaDoSistema(idCte, cte.dataCancelamento, vDadosCancelamento, cte.justificativa);
         } catch (const Exception &e) {
-            if (e.message() != naoAutorizado)
-                throw;
-            return avisa(naoAutorizado);
-        }
-        Database &base = BaseEdoc();
-        try {
-            OwnTransaction transacao(base);
-            cancelarCTeBanco(idCte, cte.dataCancelamento, vDadosCancelamento, cte.justificativa);
-            gravarSituacaoCTeCancelado(idCte, QString(), cte.dataCancelamento, QStringLiteral("N"));
-            transacao.Commit();
+            if (e.message() == naoAutorizado)
+                return avisa(naoAutorizado);
+            falhaNoCancelamentoCTe(e.message());
         } catch (const std::exception &e) {
-            devolverCTeAutorizado(idCte);
             falhaNoCancelamentoCTe(QString::fromUtf8(e.what()));
         }
         exibirLog(QString(), clGreen);
