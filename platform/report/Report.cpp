@@ -436,6 +436,17 @@ void Report::paintPage(QPainter &painter, const ReportPreparedPage &page)
     painter.restore();
 }
 
+double Report::lineHeight(const QFont &font) const
+{
+    for (const auto &[medida, altura] : lineHeights_)
+        if (medida == font && medida.hintingPreference() == font.hintingPreference()
+            && medida.kerning() == font.kerning())
+            return altura;
+    const double altura = lineHeightMm(font);
+    lineHeights_.emplace_back(font, altura);
+    return altura;
+}
+
 void Report::exportPdf(const QString &path)
 {
     ensurePrepared();

@@ -3,6 +3,7 @@
 #include "platform/report/ReportItems.h"
 
 #include <QDateTime>
+#include <QFont>
 #include <QMarginsF>
 #include <QPageLayout>
 #include <QPageSize>
@@ -191,6 +192,12 @@ public:
     // both the geometry and the fonts.
     static void paintPage(QPainter &painter, const ReportPreparedPage &page);
 
+    // The line height (mm) of a font on the measuring raster, measured once
+    // per font for this report: Qt looks a font's metrics up under one lock
+    // the whole process shares, on which reports laid out on several threads
+    // at once would wait at every text.
+    double lineHeight(const QFont &font) const;
+
 private:
     friend class ReportBand;
     friend class ReportLayoutEngine;
@@ -201,4 +208,5 @@ private:
     std::vector<ReportPreparedPage> pages_;
     QDateTime fixedMoment_;
     bool prepared_ = false;
+    mutable std::vector<std::pair<QFont, double>> lineHeights_;
 };

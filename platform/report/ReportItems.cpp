@@ -63,6 +63,12 @@ QStringList wrapParagraph(const QFont &font, const QString &paragraph, double wi
 
 } // namespace
 
+double lineHeightMm(const QFont &font)
+{
+    QFontMetricsF metrics(font, &measureDevice());
+    return unitsToMm(metrics.height());
+}
+
 QString reportFontFamily(const QString &family)
 {
     static const QHash<QString, QString> substitutes = {
@@ -116,8 +122,12 @@ void appendFrameLines(const ReportFrame &frame, const QRectF &rect, std::vector<
 
 double ReportTextItem::lineHeight() const
 {
-    QFontMetricsF metrics(font, &measureDevice());
-    return unitsToMm(metrics.height());
+    return lineHeightMm(font);
+}
+
+double ReportTextItem::lineHeight(const ReportPrintContext &context) const
+{
+    return context.report ? context.report->lineHeight(font) : lineHeight();
 }
 
 QStringList ReportTextItem::layoutLines(const QString &text) const
@@ -144,7 +154,7 @@ double ReportTextItem::neededHeight(const ReportPrintContext &context) const
 {
     if (!autoStretch)
         return height;
-    const double needed = layoutLines(finalText(context)).size() * lineHeight();
+    const double needed = layoutLines(finalText(context)).size() * lineHeight(context);
     return std::max(height, needed);
 }
 
@@ -167,7 +177,7 @@ void ReportTextItem::render(const ReportPrintContext &context, const QRectF &ite
             rect.setWidth(widest);
     }
     if (autoStretch)
-        rect.setHeight(std::max(rect.height(), lines.size() * lineHeight()));
+        rect.setHeight(std::max(rect.height(), lines.size() * lineHeight(context)));
     if (background.isValid()) {
         ReportPreparedElement fill;
         fill.kind = ReportPreparedElement::Kind::Rectangle;
@@ -175,7 +185,7 @@ void ReportTextItem::render(const ReportPrintContext &context, const QRectF &ite
         fill.brush = background;
         out.push_back(fill);
     }
-    const double step = lineHeight();
+    const double step = lineHeight(context);
     double y = rect.top();
     for (const QString &line : lines) {
         // Lines that fall below a fixed-height item are cut, as on paper.

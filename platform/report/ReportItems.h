@@ -27,6 +27,8 @@ constexpr double mmToPx(double mm) { return mm * 96.0 / 25.4; }
 // metric-compatible free family installed with the build dependencies.
 QString reportFontFamily(const QString &family);
 QFont reportFont(const QString &family, double pointSize, bool bold = false, bool italic = false);
+// A line's height (mm) in the font, on the raster texts are measured on.
+double lineHeightMm(const QFont &font);
 
 enum class ReportAlignment { Left, Center, Right };
 
@@ -118,6 +120,8 @@ public:
     // Lines of `text` as they fall at the item's width.
     QStringList layoutLines(const QString &text) const;
     double lineHeight() const;
+    // The same, taken from the report being laid out when there is one.
+    double lineHeight(const ReportPrintContext &context) const;
 
 private:
     QString finalText(const ReportPrintContext &context) const;
