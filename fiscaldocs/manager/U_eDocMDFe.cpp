@@ -42,6 +42,14 @@ namespace U_eDoc {
 
 namespace {
 
+// One row of the returns log for an MDF-e: the label, its number and what the
+// gateway's reply said (its first 1,800 characters).
+void registraRetornoMDFe(const QString &rotulo, const QString &numero, const LeituraEdoc &leitura)
+{
+    TF_eDoc::Registra_Log_Retorno(QStringLiteral("F_eDoc"), QStringLiteral("insert"),
+                                  rotulo + numero + QStringLiteral(" - ") + leitura.motivo.left(1800).trimmed());
+}
+
 void reabre(Query &q)
 {
     q.Close();
@@ -288,9 +296,8 @@ void TF_eDoc::enviarLoteMDFe(Query &selecionados)
         const QList<DesfechoCicloEdoc> desfechos = cicloEdoc(tipo).envia(documentos, lote_tx2, {});
         for (qsizetype i = 0; i < desfechos.size(); ++i) {
             const QString deste = documentos.at(i).documento.mid(5);
-            Registra_Log_Retorno(QStringLiteral("F_eDoc"), QStringLiteral("insert"),
-                                 QStringLiteral("Retorno MDFE - ") + deste + QStringLiteral(" - ")
-                                     + desfechos.at(i).leitura.motivo.left(1800).trimmed());
+            registraRetornoMDFe(QStringLiteral("Retorno MDFE - "), deste, desfechos.at(i).leitura);
+            registraRetornoMDFe(QStringLiteral("Consulta MDFE - "), deste, desfechos.at(i).leitura);
             exibirResultadoMDFe(desfechos.at(i), deste);
         }
     } catch (const Abort &) {
@@ -361,6 +368,7 @@ DesfechoCicloEdoc TF_eDoc::resolverUmMDFe(int id, const DocumentoPedido &pedido,
     exibirLog(QStringLiteral("Consultando MDFe ..."), clBlack);
     TipoMDFe tipo = tipoMDFe();
     DesfechoCicloEdoc desfecho = cicloEdoc(tipo).resolve(id, QStringLiteral("MDFe ") + numero, pedido);
+    registraRetornoMDFe(QStringLiteral("Resolve MDFE - "), numero, desfecho.leitura);
     exibirLog(QStringLiteral("Processando retorno..."), clBlack);
     if (desfecho.leitura.retorno.descricaoRetorno.isEmpty() && desfecho.leitura.motivo.isEmpty())
         desfecho.leitura.retorno.descricaoRetorno = QStringLiteral("MDFe Resolvido, faça as correções e transmita novamente");

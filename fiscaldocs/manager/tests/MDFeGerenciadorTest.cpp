@@ -144,6 +144,7 @@ TEST_F(MDFeGerenciadorTeste, EnvioEmLoteAutorizado)
     EXPECT_TRUE(log.contains(u"MDFe 101 adicionado ao lote.|#000000"_qs)) << textoDoLog().toStdString();
     EXPECT_TRUE(log.contains(u"MDFe: 102 : Resultado:   Autorizado o uso do MDF-e|#008000"_qs)) << textoDoLog().toStdString();
     EXPECT_EQ(valor(u"SELECT count(*) FROM kavro.log_kavro WHERE observacao LIKE 'Retorno MDFE - 101 - %'"_qs), u"1"_qs);
+    EXPECT_EQ(valor(u"SELECT count(*) FROM kavro.log_kavro WHERE observacao LIKE 'Consulta MDFE - 101 - %'"_qs), u"1"_qs);
     naContaDoEmitente();
 }
 
@@ -253,6 +254,8 @@ TEST_F(MDFeGerenciadorTeste, Resolve)
     EXPECT_EQ(mdfe(846003), u"D"_qs) << textoDoLog().toStdString();
     EXPECT_TRUE(pedidos("descarta").isEmpty());
     EXPECT_TRUE(log.filter(u"EspdManMDFeHandleNotFoundException"_qs).size() == 1) << textoDoLog().toStdString();
+    // Each resolve leaves its row in the returns log.
+    EXPECT_EQ(valor(u"SELECT count(*) FROM kavro.log_kavro WHERE observacao LIKE 'Resolve MDFE - %'"_qs), u"2"_qs);
     naContaDoEmitente();
 
     // Still in the gateway's hands, the resolve acted on and answered 504 by
