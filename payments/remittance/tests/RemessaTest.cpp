@@ -427,7 +427,9 @@ protected:
                                    DateTime::fromDateTime(2026, 12, 17, 10, 30, 0)};
         return GeraPagamentoEletronico(pedido);
     }
-    // The batch's items; `aoEscrever` runs when the layout starts writing.
+    // The batch's items; `aoEscrever` runs when the layout starts writing:
+    // the run asks for the lotes twice, to count what the file holds before
+    // anything else and then to write them, and it runs at the second.
     struct Itens : FonteItensMemoria {
         Itens(std::vector<RegistroDados> itens, std::function<void()> aoEscrever)
             : FonteItensMemoria(std::move(itens)), aoEscrever_(std::move(aoEscrever))
@@ -435,11 +437,12 @@ protected:
         }
         std::vector<LoteRemessa> lotes() override
         {
-            if (aoEscrever_)
+            if (aoEscrever_ && ++pedidos_ == 2)
                 std::exchange(aoEscrever_, nullptr)();
             return FonteItensMemoria::lotes();
         }
         std::function<void()> aoEscrever_;
+        int pedidos_ = 0;
     };
     std::function<void()> aoEscrever;
     QString pastaRemessa;
