@@ -255,12 +255,13 @@ public:
     // The red line of a document left in P.
     static QString TextoEmProcessamento(const QString &documento, const QString &motivo);
 
-private:
-    void exibe(const QString &texto, int cor) const;
     // The XML the document keeps at its end `situacao`, best-effort: a
     // reply that gives none leaves the stored one and is told in red.
     void guardaXml(int id, const QString &documento, const QString &situacao, const DocumentoPedido &pedido,
                    const TRetornoManager &retorno);
+
+private:
+    void exibe(const QString &texto, int cor) const;
     DesfechoCicloEdoc depoisDoEvento(int id, const QString &documento, const DocumentoPedido &pedido, OperacaoEdoc operacao,
                                      const LeituraEdoc &evento, const QString &aceita);
 

@@ -278,41 +278,6 @@ QByteArray ClienteEdoc::BaixaImpressao(const QString &resposta)
     return baixado.body;
 }
 
-ClienteEdoc::PedidoCancelamento ClienteEdoc::pedeCancelamento(const QString &caminho,
-                                                              const QList<QPair<QString, QString>> &campos,
-                                                              const QStringList &aceitos)
-{
-    // Read once, as every reply of the gateway is (RespostaEdoc.h): only the
-    // gateway's own refusal or a refusing code is a refusal; a proxy's page,
-    // an empty or HTML body, a cut or a pending text leave it uncertain.
-    PedidoCancelamento pedido;
-    const TrocaEdoc troca = TrocaPost(caminho, campos);
-    const QString delimitador = delimitador_.isEmpty() ? QStringLiteral("|") : delimitador_;
-    pedido.resposta = troca.texto;
-    // The protocol's width is the caller's column's: a longer one accepted is
-    // told as accepted and not written.
-    LimitesEdoc semLargura;
-    semLargura.protocolo = std::numeric_limits<int>::max();
-    const LeituraEdoc lido = LeEvento(troca, delimitador, aceitos, semLargura);
-    pedido.respostaDeErro = LeErroDoGateway(troca, delimitador).eh;
-    pedido.lido = {lido.retorno.protocolo, lido.retorno.codigoRetorno, SemSegredos(lido.retorno.descricaoRetorno)};
-    pedido.mensagem = SemSegredos(lido.motivo);
-    switch (lido.classe) {
-    case ClasseResposta::Aceito:
-        pedido.desfecho = DesfechoCancelamento::Aceito;
-        break;
-    case ClasseResposta::Recusado:
-    case ClasseResposta::NaoMantido:
-        pedido.desfecho = DesfechoCancelamento::Recusado;
-        break;
-    case ClasseResposta::Pendente:
-    case ClasseResposta::Desconhecido:
-        pedido.desfecho = DesfechoCancelamento::Incerto;
-        break;
-    }
-    return pedido;
-}
-
 void ClienteEdoc::validaException(const QString &resposta) const
 {
     if (EhRespostaDeErro(resposta))

@@ -101,33 +101,6 @@ public:
     // reply is not an absolute http or https address.
     static QString EnderecoDaImpressao(const QString &resposta);
 
-    // --- Cancellations -------------------------------------------------------
-    // How a cancellation request ended, as far as the client can tell.
-    enum class DesfechoCancelamento {
-        // The reply's code is one of those the caller counts as accepted:
-        // the gateway cancelled the document.
-        Aceito,
-        // The gateway answered and did not accept: its error reply, or a
-        // reply with another code.
-        Recusado,
-        // No reply to read (time-out, a dropped connection) or an HTTP error
-        // status (a front proxy's 504 ...): the request may have reached the
-        // gateway and been acted on.
-        Incerto,
-    };
-    struct PedidoCancelamento {
-        DesfechoCancelamento desfecho = DesfechoCancelamento::Incerto;
-        QString resposta;         // the reply as received (empty when none came)
-        RetornoCancelamento lido; // the reply read by the delimiter
-        QString mensagem;         // what is known: the gateway's text or the failure's
-        bool respostaDeErro = false; // refused by the gateway's error reply ("EXCEPTION")
-    };
-    // POST of the cancellation's form fields to `caminho`, the outcome read
-    // with the codes `aceitos` ("135" ...). Never raises for the request:
-    // every failure is an outcome.
-    PedidoCancelamento pedeCancelamento(const QString &caminho, const QList<QPair<QString, QString>> &campos,
-                                        const QStringList &aceitos);
-
     // --- Replies -----------------------------------------------------------
     // Raises the gateway's error (name + " " + message) when the reply is one.
     void validaException(const QString &resposta) const;

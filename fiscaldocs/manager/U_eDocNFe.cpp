@@ -179,11 +179,8 @@ void TF_eDoc::montarTX2NFe(TNFe &nota)
 void TF_eDoc::gravarXMLNFe(const TRetornoManager &retorno)
 {
     const int id = int(retorno.id_documento);
-    if (!retorno.xmlDestinatario.isEmpty()) {
-        gravarArquivoNFe(id, retorno.xmlDestinatario);
-        return;
-    }
-    operacoesNFe()->gravaXmlAutorizado(id, QStringLiteral("NFe ") + retorno.numero_documento, retorno.chaveAcesso);
+    operacoesNFe()->ciclo().guardaXml(id, QStringLiteral("NFe ") + retorno.numero_documento, QStringLiteral("A"),
+                                      PedidoDaNota(retorno.chaveAcesso), retorno);
 }
 
 void TF_eDoc::resolverNFeFacade(DataSet &notas, const std::function<void(DataSet &)> &aCadaNota)

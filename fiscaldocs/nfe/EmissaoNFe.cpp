@@ -33,11 +33,6 @@ QStringList CabecalhoLoteNFe(const QString &numeroLote)
     return {QStringLiteral("NumLote=") + numeroLote, QStringLiteral("Formato=tx2")};
 }
 
-QString ChaveDaLinhaDoLote(const QString &linha)
-{
-    return linha.section(u'|', 1, 1);
-}
-
 bool GatewayNaoTemODocumento(const QString &mensagem)
 {
     static const QRegularExpression naoEncontrado(QStringLiteral("\\bEspdMan[A-Za-z]*HandleNotFoundException\\b"));
@@ -71,10 +66,4 @@ QString RecusaAutorizacao(const QString &protocolo, const QString &dataAutorizac
     if (!valida)
         return QStringLiteral("A data de autorização respondida pelo Manager e-Doc (\"%1\") não é uma data válida").arg(data) + fica;
     return {};
-}
-
-bool SituacaoParaResolver(const QString &situacao)
-{
-    return situacao.isEmpty() || situacao == QLatin1String("P") || situacao == QLatin1String("REGISTRADA")
-           || situacao == QLatin1String("ENVIADA") || situacao == QLatin1String("RECEBIDA");
 }

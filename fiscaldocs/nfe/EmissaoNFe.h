@@ -29,9 +29,6 @@ QString TextoNumeracaoAutomatica();
 // The first lines of a batch: "NumLote=" + number and "Formato=tx2".
 QStringList CabecalhoLoteNFe(const QString &numeroLote);
 
-// The key of a batch result line: its second field at "|".
-QString ChaveDaLinhaDoLote(const QString &linha);
-
 // A failed resolve whose message is the gateway's answer that it holds no
 // such document ("EspdManNFeHandleNotFoundException", the CT-e's and
 // MDF-e's alike): only then may the document go back to editing. Any other
@@ -48,7 +45,3 @@ QString RecusaAutorizacao(const QString &protocolo, const QString &dataAutorizac
 // naming the field (`campo`, "número do protocolo de cancelamento" ...);
 // empty when it fits.
 QString RecusaTamanhoProtocolo(const QString &campo, const QString &protocolo);
-
-// The gateway situations a resolve acts on: P, empty, "REGISTRADA",
-// "ENVIADA" and "RECEBIDA".
-bool SituacaoParaResolver(const QString &situacao);

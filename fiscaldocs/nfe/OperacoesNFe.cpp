@@ -16,26 +16,12 @@ QList<QPair<QString, QString>> ConsultaDoLote(const QString &lote)
             {QStringLiteral("Filtro"), QStringLiteral("lote=") + lote}};
 }
 
-// Read without raising: a reply the gateway would write, else empty.
-QString TextoLegivel(const TrocaEdoc &troca, const QString &delimitador)
-{
-    // An XML starts with "<" as a page does: a proxy's page is told by its
-    // html tags.
-    const QString inicio = troca.texto.trimmed().left(300).toLower();
-    if (!troca.respondeu || troca.status < 200 || troca.status > 299 || LeErroDoGateway(troca, delimitador).eh
-        || inicio.contains(QLatin1String("<html")) || inicio.contains(QLatin1String("<!doctype")))
-        return {};
-    return troca.texto;
-}
-
 } // namespace
 
 OperacoesNFe::OperacoesNFe(ClienteEdoc &cliente, std::function<void(const QString &, int)> log)
-    : cliente_(cliente)
-    , log_(std::move(log))
+    : log_(std::move(log))
     , ciclo_(cliente, tipo_, log_)
 {
-    tipo_.xmlCancelamento = [this](const QString &chave) { return xmlCancelamento(chave); };
 }
 
 QList<DesfechoCicloEdoc> OperacoesNFe::enviaLote(QList<NotaLote> notas, const Prepara &prepara, const Prepara &reenvio)
@@ -119,8 +105,6 @@ void OperacoesNFe::depois(DesfechoCicloEdoc &desfecho, const NotaLote &nota, con
         retorno.numero_documento = nota.numero;
     const bool daNota = desfecho.leitura.eh(ClasseResposta::Aceito) || desfecho.leitura.eh(ClasseResposta::Recusado)
                         || desfecho.leitura.eh(ClasseResposta::Pendente);
-    if (desfecho.situacao == QLatin1String("A") && retorno.xmlDestinatario.isEmpty())
-        gravaXmlAutorizado(nota.id, nota.documento(), nota.chave);
     // The gateway's not-found that reopened the note, told.
     if (desfecho.situacao == QLatin1String("D") && desfecho.leitura.eh(ClasseResposta::NaoMantido))
         log_(desfecho.leitura.motivo, CorLogFalha);
@@ -150,34 +134,4 @@ void OperacoesNFe::depois(DesfechoCicloEdoc &desfecho, const NotaLote &nota, con
         return;
     }
     desfecho = reenviaIgnorandoModo(nota, reenvio);
-}
-
-QString OperacoesNFe::xmlCancelamento(const QString &chave)
-{
-    const TrocaEdoc troca = cliente_.TrocaGet(QStringLiteral("/ManagerAPIWeb/nfe/consulta"),
-                                              {{QStringLiteral("limite"), QStringLiteral("1")},
-                                               {QStringLiteral("Campos"), QStringLiteral("xmlcancdestinatario")},
-                                               {QStringLiteral("Visao"), QStringLiteral("TspdNFe")},
-                                               {QStringLiteral("Filtro"), QStringLiteral("chave=") + chave}});
-    return XmlDoCancelamento(TextoLegivel(troca, cliente_.delimitador()));
-}
-
-void OperacoesNFe::gravaXmlAutorizado(int id, const QString &documento, const QString &chave)
-{
-    const TrocaEdoc troca = cliente_.TrocaGet(QStringLiteral("/ManagerAPIWeb/nfe/xml"), {{QStringLiteral("ChaveNota"), chave}});
-    const QString xml = TextoLegivel(troca, cliente_.delimitador());
-    if (xml.trimmed().isEmpty()) {
-        // An XML the gateway cannot give now is not a reason to lose the one
-        // stored: the authorisation stays, and the failure is told.
-        const ErroDoGateway erro = LeErroDoGateway(troca, cliente_.delimitador());
-        const QString porque = erro.eh ? erro.nome + u' ' + erro.mensagem
-                               : RespostaIlegivel(troca, cliente_.delimitador()).isEmpty()
-                                   ? QStringLiteral("resposta vazia do Manager e-Doc")
-                                   : RespostaIlegivel(troca, cliente_.delimitador());
-        log_(documento.section(u' ', 0, 0) + QStringLiteral(": ") + documento.section(u' ', 1)
-                 + QStringLiteral(" : XML autorizado não obtido do Manager e-Doc: ") + cliente_.SemSegredos(porque),
-             CorLogFalha);
-        return;
-    }
-    gravarArquivoNFe(id, xml);
 }

@@ -14,7 +14,8 @@ class ClienteEdoc;
 // The NF-e's operations with the gateway, for the document manager and its
 // EPEC documents window: the batch send (and the re-send of an EPEC note
 // outside the mode), the resolve, the discard and the cancellation, each
-// the lifecycle's (CicloEdoc.h) over the NF-e kind (TipoNFe.h). The window
+// the lifecycle's (CicloEdoc.h) over the NF-e kind (TipoNFe.h), which also
+// keeps the authorised and the cancellation XML. The window
 // reads the clerk's choices, builds each note's TX2 text and shows the
 // outcome; it never posts to the gateway nor moves a note itself.
 class OperacoesNFe
@@ -64,21 +65,12 @@ public:
     // fields (ChaveNota, Justificativa, CNPJ, Grupo).
     DesfechoCicloEdoc cancela(const NotaLote &nota, const QList<QPair<QString, QString>> &campos, const CancelamentoEdoc &cancelamento);
 
-    // The cancellation XML of a key (the consult's xmlcancdestinatario, cut
-    // by XmlDoCancelamento); empty when the gateway cannot give it.
-    QString xmlCancelamento(const QString &chave);
-    // The authorised XML of a note whose line did not carry it, stored;
-    // one the gateway cannot give now leaves the one stored, told in red.
-    void gravaXmlAutorizado(int id, const QString &documento, const QString &chave);
-
 private:
-    // What follows a send's or resolve's end: the XML of an authorised
-    // note, the carrier rule of a note in P, the result's line, the EPEC
-    // re-send.
+    // What follows a send's or resolve's end: the carrier rule of a note in
+    // P, the result's line, the EPEC re-send.
     void depois(DesfechoCicloEdoc &desfecho, const NotaLote &nota, const Prepara &reenvio);
     QList<DesfechoCicloEdoc> enviaTexto(const QList<NotaLote> &notas, QStringList texto, const QString &lote);
 
-    ClienteEdoc &cliente_;
     std::function<void(const QString &, int)> log_;
     TipoNFe tipo_;
     CicloEdoc ciclo_;

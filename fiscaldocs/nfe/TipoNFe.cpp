@@ -76,34 +76,50 @@ void TipoNFe::reservaCancelamento(int id, const CancelamentoEdoc &cancelamento)
         throw Exception(TextoNaoAutorizada);
 }
 
+TipoEdoc::PedidoXml TipoNFe::pedidoXml(const QString &situacao, const DocumentoPedido &pedido) const
+{
+    if (situacao == QLatin1String("A"))
+        return {QStringLiteral("xml"), {{QStringLiteral("ChaveNota"), pedido.chave}}};
+    if (situacao == QLatin1String("C"))
+        return {QStringLiteral("consulta"),
+                {{QStringLiteral("limite"), QStringLiteral("1")},
+                 {QStringLiteral("Campos"), QStringLiteral("xmlcancdestinatario")},
+                 {QStringLiteral("Visao"), QStringLiteral("TspdNFe")},
+                 {QStringLiteral("Filtro"), QStringLiteral("chave=") + pedido.chave}}};
+    return {};
+}
+
+QString TipoNFe::xmlDaResposta(const QString &situacao, const QString &texto) const
+{
+    return situacao == QLatin1String("C") ? XmlDoCancelamento(texto) : texto.trimmed();
+}
+
+void TipoNFe::gravaXml(int id, const QString &situacao, const QString &xml)
+{
+    if (situacao == QLatin1String("A")) {
+        gravarArquivoNFe(id, xml);
+        return;
+    }
+    PassoEdoc(QStringLiteral("Problemas ao gravar o XML do cancelamento da NFe"), true,
+              [&](Database &base) { ExecutaEdoc(base, TipoNFeSQL::XmlCancelamento, {{"id_nota", Variant(id)}, {"xml", Variant(xml)}}); });
+}
+
 void TipoNFe::gravaAutorizado(int id, const TRetornoManager &retorno)
 {
     setarSituacaoNFeAutorizada(id, retorno.dataAutorizacao, retorno.protocolo);
-    if (!retorno.xmlDestinatario.isEmpty())
-        gravarArquivoNFe(id, retorno.xmlDestinatario);
 }
 
 void TipoNFe::gravaCancelado(int id, const TRetornoManager &retorno)
 {
     const NotaCancelamento nota = consultarNotaCancelamento(id);
     const QString usuario = ValorSQL(TipoNFeSQL::UsuarioCancelamento, {{"id_nota", Variant(id)}}).toString();
-    // Asked before the block: a gateway that cannot give it leaves the note
-    // cancelled without it.
-    QString xml;
-    if (xmlCancelamento) {
-        try {
-            xml = xmlCancelamento(nota.chave);
-        } catch (const std::exception &) {
-            xml.clear();
-        }
-    }
     const QString data = !retorno.dataCancelamento.trimmed().isEmpty()
                              ? retorno.dataCancelamento.trimmed()
                              : nota.dataCancelamento.toQDateTime().toString(QStringLiteral("dd/MM/yyyy HH:mm:ss"));
     DadosCancelamento dados = dados_;
     OwnTransaction bloco(BaseEdoc());
     cancelarNFeBanco(id, nota.dataCancelamento, dados, linha_, usuario);
-    gravarNFeCancelada(id, retorno.protocoloCancelamento, data, xml);
+    gravarNFeCancelada(id, retorno.protocoloCancelamento, data, QString());
     bloco.Commit();
     dados_.justificativa = dados.justificativa;
 }

@@ -5,7 +5,6 @@
 
 #include <QString>
 
-#include <functional>
 
 // The NF-e in the documents' one lifecycle (CicloEdoc.h): the gateway's nfe
 // folder, its view TspdNFe and the batch's fields, the codes 101, 135 and 155
@@ -40,13 +39,17 @@ public:
     // Somente é permitido cancelar uma nota fiscal eletrônica na situação
     // "Autorizada"!".
     void reservaCancelamento(int id, const CancelamentoEdoc &cancelamento) override;
-    // A with date and protocol, and the authorised XML when the line carries
-    // it (the caller fetches it otherwise: gravarXMLNFe).
+    // The XML a note keeps: the authorised one from `nfe/xml`, the
+    // cancellation's from the consult's xmlcancdestinatario (XmlDoCancelamento).
+    PedidoXml pedidoXml(const QString &situacao, const DocumentoPedido &pedido) const override;
+    QString xmlDaResposta(const QString &situacao, const QString &texto) const override;
+    void gravaXml(int id, const QString &situacao, const QString &xml) override;
+
+    // A with date and protocol.
     void gravaAutorizado(int id, const TRetornoManager &retorno) override;
     // The product's cancellation (cancelarNFeBanco, with the justification,
     // user and moment kept, or the defaults) and the cancelled note (the
-    // protocol, the gateway's date or the one kept, the XML of xmlCancelamento),
-    // in one block.
+    // protocol, the gateway's date or the one kept), in one block.
     void gravaCancelado(int id, const TRetornoManager &retorno) override;
     void gravaDenegado(int id, const TRetornoManager &retorno) override;
     // D and the Normal emission form (with the contingency reason set by setModo).
@@ -64,9 +67,6 @@ public:
     // The justification the product's cancellation recorded last (the one
     // kept, or the default).
     const DadosCancelamento &dadosCancelamento() const { return dados_; }
-    // The cancellation XML of a key (empty when the gateway cannot give it:
-    // the note is cancelled without it).
-    std::function<QString(const QString &chave)> xmlCancelamento;
 
 private:
     QString modo_;

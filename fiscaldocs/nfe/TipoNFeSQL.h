@@ -24,4 +24,11 @@ SELECT usuario_cancelamento
  WHERE id_nota_fiscal = :id_nota
 )";
 
+// The cancellation's XML, once the gateway gave it.
+inline constexpr const char *XmlCancelamento = R"(
+UPDATE kavro_nfe.nota_fiscal
+   SET xml_cancelamento = :xml
+ WHERE id_nota_fiscal = :id_nota
+)";
+
 } // namespace TipoNFeSQL

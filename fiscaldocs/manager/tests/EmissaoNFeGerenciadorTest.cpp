@@ -468,6 +468,29 @@ TEST_F(EmissaoNFeTeste, ResolveSoNoModoNormal)
     EXPECT_EQ(nota(833117), u"P"_qs);
 }
 
+// An EPEC note left pending is re-sent outside the mode only once the
+// gateway confirmed its discard: a discard answered by a proxy's 504 leaves
+// it in processing, posted once.
+TEST_F(EmissaoNFeTeste, NotaEPECSoReenviadaComODescarteConfirmado)
+{
+    executa(u"UPDATE kavro_nfe.nota_fiscal SET chave_acesso = kavro_nfe.gera_chave_acesso(35, DATE '2026-12-17',"
+            " '11222333000181', 55, 1, numero_documento, 4, numero_documento), forma_emissao = 4 WHERE id_nota_fiscal = 833108"_qs);
+    StandInGateway::Roteiro r;
+    r.situacao = u"REJEITADA"_qs;
+    r.cstat = u"204"_qs;
+    r.motivo = u"Rejeicao: Aguardando o evento prévio"_qs;
+    gateway.roteiro(chave(833108), r);
+    gateway.falhaNaProxima(u"nfe/descarta"_qs, StandInGateway::Falha::Proxy504);
+    QStringList log;
+    noRomaneio({833108}, [&](TF_eDoc &w) {
+        w.btnEnvia->Click();
+        log = linhasDoLog(*w.RichProgresso);
+    });
+    EXPECT_EQ(nota(833108), u"P"_qs);
+    EXPECT_EQ(pedidos("envia").size(), 1) << log.join(u'\n').toStdString();
+    EXPECT_TRUE(log.join(u'\n').contains(u"não descartou a NFe em EPEC"_qs)) << log.join(u'\n').toStdString();
+}
+
 // The XML of an authorised note: an error reply keeps the stored one.
 TEST_F(EmissaoNFeTeste, XMLRecusadoMantemOArmazenado)
 {
@@ -493,7 +516,7 @@ TEST_F(EmissaoNFeTeste, XMLRecusadoMantemOArmazenado)
         log = linhasDoLog(*w.RichProgresso);
     });
     EXPECT_TRUE(nota(833118, u"arquivo_nfe"_qs).startsWith(u"<nfeProc versao="_qs)) << nota(833118, u"arquivo_nfe"_qs).toStdString();
-    EXPECT_TRUE(log.contains(u"NFe: 5018 : XML autorizado não obtido do Manager e-Doc: EspdManException XML indisponível|#ff0000"_qs))
+    EXPECT_TRUE(log.contains(u"NFe 5018 : XML não obtido do Manager e-Doc: EspdManException XML indisponível|#ff0000"_qs))
         << log.join(u'\n').toStdString();
 }
 

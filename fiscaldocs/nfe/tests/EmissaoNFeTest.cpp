@@ -44,11 +44,9 @@ TEST(EmissaoNFe, RecusasDaSelecao)
         EXPECT_EQ(RecusasSelecaoNFe(c.operacao, c.selecionadas, c.fora, c.forma, c.motivo), c.recusas) << c.nome;
 }
 
-TEST(EmissaoNFe, LoteEChaveDaLinha)
+TEST(EmissaoNFe, CabecalhoDoLote)
 {
     EXPECT_EQ(CabecalhoLoteNFe(u"912"_qs), (QStringList{u"NumLote=912"_qs, u"Formato=tx2"_qs}));
-    EXPECT_EQ(ChaveDaLinhaDoLote(u"135|3526|100|Autorizado|AUTORIZADA"_qs), u"3526"_qs);
-    EXPECT_EQ(ChaveDaLinhaDoLote(u"sem barras"_qs), QString());
     EXPECT_TRUE(TextoNumeracaoAutomatica().startsWith(u"Atenção! Operação não permitida!\r\n"_qs));
 }
 
@@ -60,10 +58,6 @@ TEST(EmissaoNFe, FalhaDoResolveSoDizQueNaoTemODocumentoPeloNaoEncontrado)
     EXPECT_FALSE(GatewayNaoTemODocumento(u"EspdManException Certificado vencido em 01/01/2026"_qs));
     EXPECT_FALSE(GatewayNaoTemODocumento(u"EspdManException Schema inválido"_qs));
     EXPECT_FALSE(GatewayNaoTemODocumento(u"Erro HTTP 504 em http://127.0.0.1:8080/ManagerAPIWeb/nfe/resolve"_qs));
-    for (const QString &s : {u"P"_qs, QString(), u"REGISTRADA"_qs, u"ENVIADA"_qs, u"RECEBIDA"_qs})
-        EXPECT_TRUE(SituacaoParaResolver(s)) << s.toStdString();
-    for (const QString &s : {u"A"_qs, u"D"_qs, u"C"_qs, u"G"_qs})
-        EXPECT_FALSE(SituacaoParaResolver(s)) << s.toStdString();
 }
 
 TEST(EmissaoNFe, LetraDoAmbiente)

@@ -60,11 +60,11 @@ TEST_F(TipoNFeTeste, CancelamentoGuardadoAteCancelada)
     }
 
     TipoNFe outra;
-    outra.xmlCancelamento = [](const QString &chave) { return u"<procCancNFe>"_qs + chave + u"</procCancNFe>"_qs; };
     TRetornoManager r;
     r.protocoloCancelamento = u"135269900000001"_qs;
     r.dataCancelamento = u"18/12/2026 09:31:05"_qs;
     outra.gravaCancelado(837020, r);
+    outra.gravaXml(837020, u"C"_qs, u"<procCancNFe>1</procCancNFe>"_qs);
     EXPECT_EQ(nota("situacao"), u"C"_qs);
     EXPECT_EQ(nota("numero_protocolo_cancelamento"), r.protocoloCancelamento);
     EXPECT_EQ(nota("to_char(data_cancelamento, 'DD/MM/YYYY HH24:MI:SS')"), r.dataCancelamento);
