@@ -36,6 +36,8 @@ public:
     virtual int v_total_cheques_inserido() const = 0;
     // The write-off itself (its b_executa button).
     virtual void b_executaClick() = 0;
+    // Tells the clerk the settlement was written (after its commit).
+    virtual void LiquidacaoGravada() = 0;
 
     // The title editor of the settlement (TF_Recebimento_Titulo_Banco_Detalhe,
     // "Detalhes Recebimento Título"), made with `dono` as owner; the

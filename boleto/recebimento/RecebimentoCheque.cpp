@@ -141,6 +141,8 @@ bool ConfirmaRecebimentoCheques(JanelaRecebimentoTitulo &Recebimento, Database &
     }
     Base.Commit();
     Recebimento.b_executaClick();
+    if (OperacaoCheque == QStringLiteral("N"))
+        Recebimento.LiquidacaoGravada();
     return true;
 }
 

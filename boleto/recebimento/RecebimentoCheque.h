@@ -35,7 +35,8 @@ QString MensagemTitulosLiquidados(const QStringList &Numeros, const QString &Nad
 // diferentes !" / "Processamento Cancelado." and a silent Abort with nothing
 // written. A new receipt (OperacaoCheque "N") writes its rows in the
 // transaction already open on `Base` (one is started when none is), which
-// is committed before the settlement window's write-off runs; a failing
+// is committed before the settlement window's write-off runs, and the
+// settlement window then tells the clerk (LiquidacaoGravada); a failing
 // insert rolls the transaction back and the error goes to the caller, with
 // no write-off. The titles are locked first: when one was settled meanwhile
 // by another clerk the whole transaction (the run's cheques with it) is

@@ -60,13 +60,6 @@ void informa(const QString &texto)
     Dialogs::MessageDlg(texto, MsgDlgType::Information, mbOK);
 }
 
-// The clerk's word that a settlement of the window's own transaction was
-// written (one the caller's transaction holds is the caller's to tell).
-void informaLiquidacaoGravada()
-{
-    informa(QStringLiteral("Liquidação realizada com sucesso!"));
-}
-
 QString chave(const Variant &v)
 {
     return QString::number(qint64(v.toDouble()));
@@ -82,6 +75,11 @@ void executa(const QString &sql)
 }
 
 } // namespace
+
+void InformaLiquidacaoGravada()
+{
+    informa(QStringLiteral("Liquidação realizada com sucesso!"));
+}
 
 void GravaLiquidacao(const QString &NadaGravado, const std::function<void()> &Grava)
 {
@@ -105,8 +103,7 @@ void GravaLiquidacao(const QString &NadaGravado, const std::function<void()> &Gr
         if (ponto)
             ponto->Release();
         base->Commit();
-        if (propria)
-            informaLiquidacaoGravada();
+        InformaLiquidacaoGravada();
     } catch (const Abort &) {
         throw;
     } catch (...) {
@@ -834,8 +831,7 @@ bool TF_Recebimento_Titulo::gravaRecebimentoFatura(const Variant &Titulo)
     insere.ParamByName(QStringLiteral("titulo")).SetValue(Titulo);
     insere.ExecSQL();
     transacao.Commit();
-    if (!devolucao)
-        informaLiquidacaoGravada();
+    InformaLiquidacaoGravada();
     return true;
 }
 

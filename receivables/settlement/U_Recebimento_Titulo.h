@@ -108,9 +108,13 @@ private:
 // caller's open one (return mode: the caller's work stays when this fails).
 // The work rows' titles are locked first; one settled meanwhile by someone
 // else refuses the whole with a message ending in NadaGravado. A failure
-// writes nothing; a settlement written in its own transaction is told
-// ("Liquidação realizada com sucesso!").
+// writes nothing; a settlement written is told (InformaLiquidacaoGravada).
 void GravaLiquidacao(const QString &NadaGravado, const std::function<void()> &Grava);
+
+// The clerk's word that a settlement was written, on every path (line,
+// bank, cheque, conversion; normal and return mode alike):
+// "Liquidação realizada com sucesso!".
+void InformaLiquidacaoGravada();
 
 class TF_Recebimento_Titulo : public TF_Single_Form, public JanelaRecebimentoTitulo
 {
@@ -227,6 +231,7 @@ public:
     int v_total_cheques_inserido() const override { return v_total_cheques_inserido_; }
     // The cheque receiving's confirmation refreshes the open-title list.
     void b_executaClick() override { Reativa_Sql(nullptr); }
+    void LiquidacaoGravada() override { InformaLiquidacaoGravada(); }
     Form *CriaDetalheTitulo(Form *Dono) override;
     void AlteraTitulo(Form *Detalhe) override;
     void ExcluiTitulo(Form *Detalhe) override;

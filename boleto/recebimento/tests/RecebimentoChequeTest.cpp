@@ -61,6 +61,7 @@ TEST_F(RecebimentoChequeTest, OneTitleWithThreeChequesGivesOneReceiptAndThreeLin
     ConfirmaRecebimentoCheques(*j, *db, QStringLiteral("N"));
     EXPECT_FALSE(db->InTransaction());
     EXPECT_EQ(j->baixas, 1);
+    EXPECT_EQ(j->gravadas, 1);
     EXPECT_EQ(novas(), "1/3");
     EXPECT_EQ(valor("SELECT sequencial_titulo_receber || ' ' || valor_liquido || ' ' || acrescimo1 || ' ' || "
                     "codigo_tipo_baixa || ' ' || data FROM kavro_fin.recebimento_titulo_cheque "
@@ -135,6 +136,7 @@ TEST_F(RecebimentoChequeTest, ATitleSettledMeanwhileByAnotherClerkIsRefusedAndTh
                                                     "Nenhum recebimento foi gravado.")});
     EXPECT_FALSE(db->InTransaction());
     EXPECT_EQ(j->baixas, 1); // the list read again
+    EXPECT_EQ(j->gravadas, 0);
     EXPECT_EQ(novas(), "0/0");
     EXPECT_EQ(valor("SELECT COUNT(*) FROM kavro_fin.cheque_pre WHERE sequencial_cheque_pre > " + QString::number(ultima)),
               "0");
@@ -151,6 +153,7 @@ TEST_F(RecebimentoChequeTest, AReviewRunRecordsNoReceiptButRunsTheWriteOff)
     abre();
     ConfirmaRecebimentoCheques(*j, *db, QStringLiteral("A"));
     EXPECT_EQ(j->baixas, 1);
+    EXPECT_EQ(j->gravadas, 0);
     EXPECT_EQ(novas(), "0/0");
 }
 

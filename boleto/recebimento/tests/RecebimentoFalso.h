@@ -88,6 +88,7 @@ public:
     int EmpresaLocal() const override { return 1; }
     int v_total_cheques_inserido() const override { return contadosAntes; }
     void b_executaClick() override { ++baixas; }
+    void LiquidacaoGravada() override { ++gravadas; }
     Form *CriaDetalheTitulo(Form *) override { return nullptr; }
     void AlteraTitulo(Form *) override {}
     void ExcluiTitulo(Form *) override {}
@@ -96,5 +97,6 @@ public:
     Query cheques{QStringLiteral("Data_Base")};
     UpdateSQL updCheques;
     int baixas = 0;
+    int gravadas = 0; // times the clerk was told the settlement was written
     int contadosAntes = 0;
 };

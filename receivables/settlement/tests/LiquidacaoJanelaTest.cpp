@@ -284,7 +284,8 @@ TEST_F(LiquidacaoTest, PreDatedChequesPayTheSelectedTitles)
     });
     baixa();
     EXPECT_TRUE(erros.isEmpty()) << erros.join(u'\n').toStdString();
-    EXPECT_TRUE(mensagens.isEmpty()) << mensagens.join(u'\n').toStdString();
+    // The clerk is told the settlement was written, as on the other paths.
+    EXPECT_EQ(mensagens, QStringList{QStringLiteral("Liquidação realizada com sucesso!")});
     EXPECT_EQ(total, "500,00");
     EXPECT_EQ(titulos, "64102,64103");
     EXPECT_EQ(valor("SELECT tipo_pessoa || ' ' || codigo_empresa || ' ' || codigo_empresa_local || ' ' || "
@@ -448,6 +449,7 @@ TEST_F(LiquidacaoTest, ReturnModeWorksInsideTheCallersTransaction)
     baixa();
     AssistenteDevolucaoLiquidacao = nullptr;
     EXPECT_TRUE(erros.isEmpty()) << erros.join(u'\n').toStdString();
+    EXPECT_EQ(mensagens, QStringList{QStringLiteral("Liquidação realizada com sucesso!")});
     EXPECT_TRUE(somenteLeitura);
     EXPECT_TRUE(db->InTransaction());
     EXPECT_EQ(recebimento(64102), "41 0.00 0.00 0.00 0.00 0.00 0.00 - - - " + DateToStr(DateTime::today()));
