@@ -6,12 +6,12 @@
 #include "platform/types/Currency.h"
 #include "platform/types/Exception.h"
 #include "platform/types/Format.h"
+#include "platform/ui/Dialogs.h"
 
 #include <libpq-fe.h>
 
 #include <QApplication>
 #include <QComboBox>
-#include <QFileDialog>
 #include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -240,9 +240,8 @@ QString HostPaymentCarrierScreen::OpenDialog1(const QString &proposto)
     // The library asks for another name because the proposed file exists: the
     // dialog must take a name that does not exist yet (an open dialog refuses
     // it). The library itself asks again if the chosen name exists too.
-    return QFileDialog::getSaveFileName(nullptr, u"Arquivo de remessa"_qs, proposto,
-                                        u"Arquivo de remessa (*.REM *.TXT);;Todos os arquivos (*)"_qs, nullptr,
-                                        QFileDialog::DontConfirmOverwrite);
+    return Dialogs::SaveFileName(u"Arquivo de remessa"_qs, u"Arquivo de remessa|*.REM;*.TXT|Todos os arquivos|*"_qs,
+                                 QString(), proposto);
 }
 
 QString runPaymentFileExport(const HostExportCall &call)

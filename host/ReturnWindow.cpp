@@ -7,8 +7,8 @@
 #include "platform/db/Query.h"
 #include "platform/types/Exception.h"
 #include "platform/types/TextFile.h"
+#include "platform/ui/Dialogs.h"
 
-#include <QFileDialog>
 #include <QFileInfo>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -345,7 +345,7 @@ QString ReturnWindow::ResumoProcessamento() const
 
 void ReturnWindow::escolheArquivo()
 {
-    const QString file = QFileDialog::getOpenFileName(this, QStringLiteral("Arquivo de retorno"), Edit2->text());
+    const QString file = Dialogs::OpenFileName(QStringLiteral("Arquivo de retorno"), QString(), Edit2->text());
     if (!file.isEmpty())
         Edit2->setText(file);
 }

@@ -12,6 +12,7 @@
 #include "host/HostSession.h"
 #include "host/HostTranslation.h"
 #include "platform/types/Exception.h"
+#include "platform/ui/Application.h"
 
 #include <QApplication>
 #include <QDir>
@@ -178,6 +179,7 @@ int run(QApplication &app, const HostOptions &options)
 int main(int argc, char **argv)
 {
     QApplication app(argc, argv);
+    Application::UsaLocalidadeDoProduto();
     const QString defaultLibrary = QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("../lib/libvaltrino.so"));
     HostOptions options;
     // Portuguese until the command line names another language, so that its

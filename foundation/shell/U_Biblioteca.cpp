@@ -7,6 +7,7 @@
 #include "platform/db/Query.h"
 #include "platform/types/Exception.h"
 #include "platform/types/Format.h"
+#include "platform/ui/Application.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/Translation.h"
 
@@ -120,6 +121,8 @@ void IniciaBiblioteca(const std::vector<TObjetoCompartilhado> &Lista)
     // File names and date texts of several units rely on this exact form.
     DefaultFormatSettings().ShortDateFormat = QStringLiteral("dd/mm/yyyy");
     DefaultFormatSettings().DateSeparator = u'/';
+    // What Qt writes through a locale reads Brazilian whatever the host's.
+    Application::UsaLocalidadeDoProduto();
 }
 
 QString LeParametrosSessaoBDE()

@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QDebug>
 #include <QGuiApplication>
+#include <QLocale>
 
 namespace Application {
 namespace {
@@ -66,6 +67,11 @@ bool RunHandler(QObject *Sender, const std::function<void()> &handler)
 void ProcessMessages()
 {
     QCoreApplication::processEvents();
+}
+
+void UsaLocalidadeDoProduto()
+{
+    QLocale::setDefault(QLocale(QLocale::Portuguese, QLocale::Brazil));
 }
 
 } // namespace Application

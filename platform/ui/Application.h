@@ -33,6 +33,12 @@ void HandleException(QObject *Sender, const std::exception &E);
 // Processes the pending window messages once.
 void ProcessMessages();
 
+// Makes Brazilian Portuguese the application's locale (QLocale's default),
+// whatever the process's own: what Qt writes through a locale (the file
+// dialogs' dates and sizes, a calendar's month names) reads as the clerk
+// reads it. The host sets it at its start, a library when it starts.
+void UsaLocalidadeDoProduto();
+
 } // namespace Application
 
 // The hourglass cursor for the life of the object (restored on every path).

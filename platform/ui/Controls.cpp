@@ -29,24 +29,42 @@ bool isControlChange(Qt::FocusReason reason)
 {
     return reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason;
 }
-// A read-only edit shows it: its white background turns to the window's
-// colour and back. A colour the window chose for the field is left alone.
-void mostraSomenteLeitura(QWidget *edit, bool readOnly)
+// One look for every read-only edit, whatever window it sits in: the
+// application's window grey, not the white of a field the clerk types in
+// (nor a grey or white of the window's own, nor the colour of a panel it
+// sits on). A background the window chose is the edit's while it is
+// editable and comes back when it is editable again. A disabled edit is
+// read-only to the clerk and looks the same.
+void mostraSomenteLeitura(QWidget *edit, bool readOnly, QEvent::Type mudanca)
 {
-    static const char *const cinza = "valtrinoFundoSomenteLeitura";
+    static const char *const daJanela = "valtrinoFundoDaJanela";
+    static const char *const aplicando = "valtrinoAplicandoFundo";
+    if (edit->property(aplicando).toBool())
+        return;
     QPalette p = edit->palette();
-    const QColor branco = QApplication::palette(edit).color(QPalette::Base);
-    if (readOnly && p.color(QPalette::Base) == branco) {
-        p.setColor(QPalette::Base, p.color(QPalette::Window));
-        edit->setPalette(p);
-        edit->setProperty(cinza, true);
-    } else if (!readOnly && edit->property(cinza).toBool()) {
-        if (p.color(QPalette::Base) == p.color(QPalette::Window)) {
-            p.setColor(QPalette::Base, branco);
-            edit->setPalette(p);
+    // A palette the window (or a parent) set: its background is the
+    // editable one from now on.
+    if (mudanca == QEvent::PaletteChange || !edit->property(daJanela).isValid())
+        edit->setProperty(daJanela, p.color(QPalette::Active, QPalette::Base));
+    const bool somenteLeitura = readOnly || !edit->isEnabled();
+    const QColor fundo = somenteLeitura ? QApplication::palette().color(QPalette::Active, QPalette::Window)
+                                        : edit->property(daJanela).value<QColor>();
+    bool muda = false;
+    for (QPalette::ColorGroup g : {QPalette::Active, QPalette::Inactive, QPalette::Disabled})
+        if (p.color(g, QPalette::Base) != fundo) {
+            p.setColor(g, QPalette::Base, fundo);
+            muda = true;
         }
-        edit->setProperty(cinza, false);
-    }
+    if (!muda)
+        return;
+    edit->setProperty(aplicando, true);
+    edit->setPalette(p);
+    edit->setProperty(aplicando, false);
+}
+
+bool mudaAparencia(QEvent::Type t)
+{
+    return t == QEvent::ReadOnlyChange || t == QEvent::EnabledChange || t == QEvent::PaletteChange;
 }
 
 } // namespace
@@ -285,8 +303,8 @@ void Edit::keyPressEvent(QKeyEvent *e)
 void Edit::changeEvent(QEvent *e)
 {
     QLineEdit::changeEvent(e);
-    if (e->type() == QEvent::ReadOnlyChange)
-        mostraSomenteLeitura(this, isReadOnly());
+    if (mudaAparencia(e->type()))
+        mostraSomenteLeitura(this, isReadOnly(), e->type());
 }
 
 void Edit::focusInEvent(QFocusEvent *e)
@@ -321,8 +339,8 @@ void Memo::SetLines(const QStringList &lines)
 void Memo::changeEvent(QEvent *e)
 {
     QPlainTextEdit::changeEvent(e);
-    if (e->type() == QEvent::ReadOnlyChange)
-        mostraSomenteLeitura(this, isReadOnly());
+    if (mudaAparencia(e->type()))
+        mostraSomenteLeitura(this, isReadOnly(), e->type());
 }
 
 void Memo::focusInEvent(QFocusEvent *e)
@@ -342,6 +360,13 @@ SpinEdit::SpinEdit(QWidget *parent, const QString &name, int minValue, int maxVa
     setObjectName(name);
     setRange(minValue, maxValue);
     setValue(value);
+}
+
+void SpinEdit::changeEvent(QEvent *e)
+{
+    QSpinBox::changeEvent(e);
+    if (mudaAparencia(e->type()))
+        mostraSomenteLeitura(this, isReadOnly(), e->type());
 }
 
 void SpinEdit::focusInEvent(QFocusEvent *e)

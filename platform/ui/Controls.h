@@ -230,6 +230,7 @@ public:
     void SetValue(int v) { setValue(v); }
 
 protected:
+    void changeEvent(QEvent *e) override;
     void focusInEvent(QFocusEvent *e) override;
     void focusOutEvent(QFocusEvent *e) override;
 };

@@ -7,6 +7,9 @@
 #include <QEventLoop>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QFileSystemModel>
+#include <QIdentityProxyModel>
+#include <QLocale>
 #include <QInputDialog>
 #include <QMessageBox>
 #include <QPushButton>
@@ -87,6 +90,53 @@ ModalResult showBox(const QString &text, const QString &caption, MsgDlgType type
     return escapeResult(buttons);
 }
 
+// The file list of a file dialog with its dates and sizes written in the
+// application's locale: Qt's own file model writes them in the process's
+// system locale (English month names under C or en_US).
+class ArquivosNaLocalidade : public QIdentityProxyModel
+{
+public:
+    using QIdentityProxyModel::QIdentityProxyModel;
+    QVariant data(const QModelIndex &index, int role) const override
+    {
+        const auto *arquivos = qobject_cast<const QFileSystemModel *>(sourceModel());
+        if (role != Qt::DisplayRole || !arquivos || !index.isValid())
+            return QIdentityProxyModel::data(index, role);
+        const QModelIndex origem = mapToSource(index);
+        const QLocale local;
+        if (index.column() == 3)
+            return local.toString(arquivos->lastModified(origem), QLocale::ShortFormat);
+        if (index.column() == 1 && !arquivos->isDir(origem))
+            return local.formattedDataSize(arquivos->size(origem));
+        return QIdentityProxyModel::data(index, role);
+    }
+};
+
+QString runFileDialog(ModalRequest::Kind kind, const QString &title, const QString &start, const QString &filter)
+{
+    // Qt's own dialog (a platform's native one would ignore the list's locale).
+    QFileDialog dialog(QApplication::activeWindow(), title, start, QtFilter(filter));
+    dialog.setOption(QFileDialog::DontUseNativeDialog);
+    dialog.setProxyModel(new ArquivosNaLocalidade(&dialog));
+    switch (kind) {
+    case ModalRequest::Kind::OpenFile:
+        dialog.setFileMode(QFileDialog::ExistingFile);
+        break;
+    case ModalRequest::Kind::SaveFile:
+        dialog.setAcceptMode(QFileDialog::AcceptSave);
+        dialog.setFileMode(QFileDialog::AnyFile);
+        dialog.setOption(QFileDialog::DontConfirmOverwrite);
+        break;
+    default:
+        dialog.setFileMode(QFileDialog::Directory);
+        dialog.setOption(QFileDialog::ShowDirsOnly);
+        break;
+    }
+    if (dialog.exec() != QDialog::Accepted)
+        return {};
+    return dialog.selectedFiles().value(0);
+}
+
 QString pickFile(ModalRequest::Kind kind, const QString &title, const QString &filter, const QString &defaultExt,
                  const QString &initialDir, const QString &fileName)
 {
@@ -106,18 +156,7 @@ QString pickFile(ModalRequest::Kind kind, const QString &title, const QString &f
         QString start = initialDir;
         if (!fileName.isEmpty())
             start = QFileInfo(QDir(initialDir), fileName).filePath();
-        switch (kind) {
-        case ModalRequest::Kind::OpenFile:
-            chosen = QFileDialog::getOpenFileName(QApplication::activeWindow(), title, start, QtFilter(filter));
-            break;
-        case ModalRequest::Kind::SaveFile:
-            chosen = QFileDialog::getSaveFileName(QApplication::activeWindow(), title, start, QtFilter(filter),
-                                                  nullptr, QFileDialog::DontConfirmOverwrite);
-            break;
-        default:
-            chosen = QFileDialog::getExistingDirectory(QApplication::activeWindow(), title, start);
-            break;
-        }
+        chosen = runFileDialog(kind, title, start, filter);
     }
     if (chosen.isEmpty() || kind == ModalRequest::Kind::SelectFolder)
         return chosen;

@@ -10,11 +10,19 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QColor>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QFileDialog>
+#include <QTemporaryDir>
+#include <QTreeView>
 #include <QMessageBox>
 #include <QScrollBar>
 #include <QTest>
 #include <QTimer>
 #include <gtest/gtest.h>
+
+#include <functional>
 
 namespace {
 
@@ -339,6 +347,100 @@ TEST_F(FormTest, RichEditLogFollowsItsLastLine)
     QCoreApplication::processEvents();
     ASSERT_GT(log.verticalScrollBar()->maximum(), 0);
     EXPECT_EQ(log.verticalScrollBar()->value(), log.verticalScrollBar()->maximum());
+}
+
+// Every read-only edit looks alike, whatever the window painted or the panel
+// it sits on: the application's window grey; made editable again it takes
+// back the window's own background.
+TEST_F(FormTest, ReadOnlyEditsLookAlike)
+{
+    const QColor cinza = QApplication::palette().color(QPalette::Window);
+    const QColor branco = QApplication::palette().color(QPalette::Base);
+    const QColor amarelo(255, 255, 174);
+    Panel painel(nullptr);
+    painel.SetColor(Qt::white);
+    const auto pinta = [](QWidget *w, const QColor &c) {
+        QPalette p = w->palette();
+        p.setColor(QPalette::Base, c);
+        w->setPalette(p);
+    };
+    struct Tipo {
+        const char *nome;
+        std::function<QWidget *()> cria;
+        std::function<void(QWidget *, bool)> somenteLeitura;
+    };
+    const Tipo tipos[] = {
+        {"Edit", [&] { return new Edit(&painel, "E"); }, [](QWidget *w, bool s) { static_cast<Edit *>(w)->setReadOnly(s); }},
+        {"Memo", [&] { return new Memo(&painel, "M"); }, [](QWidget *w, bool s) { static_cast<Memo *>(w)->setReadOnly(s); }},
+        {"SpinEdit", [&] { return new SpinEdit(&painel, "S"); },
+         [](QWidget *w, bool s) { static_cast<SpinEdit *>(w)->setReadOnly(s); }},
+    };
+    for (const Tipo &t : tipos) {
+        SCOPED_TRACE(t.nome);
+        // Read-only on a white panel.
+        QWidget *a = t.cria();
+        t.somenteLeitura(a, true);
+        EXPECT_EQ(a->palette().color(QPalette::Base), cinza);
+        t.somenteLeitura(a, false);
+        EXPECT_EQ(a->palette().color(QPalette::Base), branco);
+        // Painted white (or grey of its own) by the window while read-only.
+        QWidget *b = t.cria();
+        t.somenteLeitura(b, true);
+        pinta(b, Qt::white);
+        EXPECT_EQ(b->palette().color(QPalette::Base), cinza);
+        pinta(b, QColor(212, 208, 200));
+        EXPECT_EQ(b->palette().color(QPalette::Base), cinza);
+        // The window's colour of an editable field comes back.
+        pinta(b, amarelo);
+        t.somenteLeitura(b, false);
+        EXPECT_EQ(b->palette().color(QPalette::Base), amarelo);
+        // Disabled reads as read-only, in every colour group.
+        b->setEnabled(false);
+        EXPECT_EQ(b->palette().color(QPalette::Disabled, QPalette::Base), cinza);
+        EXPECT_EQ(b->palette().color(QPalette::Active, QPalette::Base), cinza);
+        b->setEnabled(true);
+        EXPECT_EQ(b->palette().color(QPalette::Base), amarelo);
+    }
+}
+
+// The file dialog lists its files' dates as a Brazilian clerk reads them,
+// whatever the process's locale (the tests run under C, whose dates carry
+// English month names).
+TEST_F(FormTest, FileDialogShowsDatesInTheProductsLocale)
+{
+    Application::UsaLocalidadeDoProduto();
+    QTemporaryDir pasta;
+    ASSERT_TRUE(pasta.isValid());
+    QFile arquivo(QDir(pasta.path()).filePath(QStringLiteral("RETORNO.RET")));
+    ASSERT_TRUE(arquivo.open(QIODevice::WriteOnly));
+    arquivo.write("0");
+    arquivo.flush();
+    ASSERT_TRUE(arquivo.setFileTime(QDateTime(QDate(2026, 3, 5), QTime(14, 7)), QFileDevice::FileModificationTime));
+    arquivo.close();
+    QString data, titulo;
+    QElapsedTimer relogio;
+    relogio.start();
+    QTimer espera;
+    QObject::connect(&espera, &QTimer::timeout, [&] {
+        auto *dialogo = qobject_cast<QFileDialog *>(QApplication::activeModalWidget());
+        if (!dialogo)
+            return;
+        auto *lista = dialogo->findChild<QTreeView *>(QStringLiteral("treeView"));
+        if (lista && lista->model()) {
+            const QAbstractItemModel *m = lista->model();
+            for (int i = 0; i < m->rowCount(lista->rootIndex()); ++i)
+                if (m->index(i, 0, lista->rootIndex()).data().toString() == QStringLiteral("RETORNO.RET"))
+                    data = m->index(i, 3, lista->rootIndex()).data().toString();
+        }
+        if (!data.isEmpty() || relogio.elapsed() > 5000) {
+            titulo = dialogo->windowTitle();
+            dialogo->reject();
+        }
+    });
+    espera.start(20);
+    EXPECT_TRUE(Dialogs::OpenFileName(QStringLiteral("Arquivo de retorno"), QString(), pasta.path()).isEmpty());
+    EXPECT_EQ(titulo, QStringLiteral("Arquivo de retorno"));
+    EXPECT_EQ(data, QStringLiteral("05/03/2026 14:07"));
 }
 
 TEST_F(FormTest, ClipboardTakesAndGivesText)
