@@ -133,9 +133,15 @@ public:
             QMutexLocker trava(&mutex);
             return conscad(r, PorNome(DecodificaFormulario(r.query)));
         }
-        // The PDF whose address a print request gave is fetched without the cookie.
+        // The PDF whose address a print request gave, and the file whose
+        // address an XML export gave, are fetched without the cookie.
         if (operacao == "pdf")
             return Pdf(tipo);
+        if (operacao == "arquivoxml")
+            return StandInReply::text(200, (QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\"?><CompNfse><Numero>")
+                                            + PorNome(DecodificaFormulario(r.query)).value(QStringLiteral("numero"))
+                                            + QStringLiteral("</Numero><Discriminacao>Serviço de análise</Discriminacao></CompNfse>"))
+                                               .toUtf8());
         const QString cookie = QString::fromUtf8(r.header("Cookie"));
         if (!cookieAceito(cookie))
             return Excecao(QStringLiteral("EspdManCookieException"), QStringLiteral("Acesso negado: credenciais do cookie inválidas."));
@@ -189,11 +195,6 @@ public:
         if (operacao == "exportaxml")
             return Texto(QStringLiteral("http://") + QString::fromLatin1(r.header("Host")) + QStringLiteral("/ManagerAPIWeb/")
                          + tipo + QStringLiteral("/arquivoxml?numero=") + campoDoTexto(r.body, QStringLiteral("NInicial")));
-        if (operacao == "arquivoxml")
-            return StandInReply::text(200, (QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\"?><CompNfse><Numero>")
-                                            + consulta.value(QStringLiteral("numero"))
-                                            + QStringLiteral("</Numero><Discriminacao>Serviço de análise</Discriminacao></CompNfse>"))
-                                               .toUtf8());
         if (operacao == "status")
             return Texto(status(tipo));
         if (operacao == "modo")

@@ -52,7 +52,7 @@
 //    as a document authorised before it started (the demo's authorised
 //    notes); `email` takes one encoded text of "name=value" lines and
 //    answers "OK,Email enviado com sucesso"; `nfse/exportaxml` answers the
-//    address of the NFS-e's XML file, which `nfse/arquivoxml?numero=N`
+//    address of the NFS-e's XML file, which `nfse/arquivoxml?numero=N` (no cookie)
 //    serves in UTF-8;
 //  - the NFS-e module: `envia` takes RPS blocks (INCLUIRRPS ... SALVARRPS)
 //    and answers one line per RPS, "handle|idintegracao|REGISTRADA" or the

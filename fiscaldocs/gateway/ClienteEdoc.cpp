@@ -180,15 +180,20 @@ QString ClienteEdoc::envia(HttpMethod metodo, const QString &caminhoEConsulta, c
 
 TrocaEdoc ClienteEdoc::troca(HttpMethod metodo, const QString &caminhoEConsulta, const QByteArray &corpo)
 {
-    TrocaEdoc t;
-    const QString endereco = serverUrl_ + caminhoEConsulta;
     http_.setContentType(metodo == HttpMethod::Post ? QByteArrayLiteral("application/x-www-form-urlencoded")
                                                     : QByteArrayLiteral("text/html"));
+    return trocaCom(http_, metodo, serverUrl_ + caminhoEConsulta, corpo);
+}
+
+TrocaEdoc ClienteEdoc::trocaCom(HttpClient &http, HttpMethod metodo, const QString &endereco, const QByteArray &corpo) const
+{
+    TrocaEdoc t;
     try {
-        const HttpReply resposta = http_.send(metodo, endereco, corpo);
+        const HttpReply resposta = http.send(metodo, endereco, corpo);
         t.respondeu = true;
         t.status = resposta.status;
         t.tipoConteudo = QString::fromLatin1(resposta.header("Content-Type"));
+        t.corpo = resposta.body;
         t.texto = resposta.text();
     } catch (const HttpTransportError &e) {
         t.falha = SemSegredos(e.message());
@@ -211,6 +216,17 @@ TrocaEdoc ClienteEdoc::TrocaPost(const QString &caminho, const QList<QPair<QStri
 TrocaEdoc ClienteEdoc::TrocaArquivo(const QString &caminho, const QStringList &tx2)
 {
     return TrocaPost(caminho, {{QStringLiteral("arquivo"), TextoTX2(tx2)}});
+}
+
+TrocaEdoc ClienteEdoc::TrocaTexto(const QString &caminho, const QString &texto)
+{
+    return troca(HttpMethod::Post, caminho, ValorUrl(texto).toLatin1());
+}
+
+TrocaEdoc ClienteEdoc::TrocaEndereco(const QString &endereco)
+{
+    HttpClient semCookie = NovoClienteHttp(TamanhoResposta::Arquivo);
+    return trocaCom(semCookie, HttpMethod::Get, endereco, {});
 }
 
 QString ClienteEdoc::Get(const QString &caminho, const QList<QPair<QString, QString>> &consulta)
@@ -236,19 +252,6 @@ QString ClienteEdoc::PostTexto(const QString &caminho, const QString &texto)
     return envia(HttpMethod::Post, caminho, ValorUrl(texto).toLatin1());
 }
 
-QByteArray ClienteEdoc::Baixa(const QString &endereco)
-{
-    HttpReply resposta;
-    try {
-        resposta = http_.send(HttpMethod::Get, endereco, {});
-    } catch (const HttpTransportError &e) {
-        throw HttpTransportError(e.kind(), SemSegredos(e.message()), SemSegredos(e.detail()));
-    }
-    if (resposta.status >= 400)
-        throw HttpStatusError(resposta.status, {}, SemSegredos(QStringLiteral("em %1").arg(UrlForMessages(endereco))).toUtf8());
-    return resposta.body;
-}
-
 QString ClienteEdoc::EnderecoDaImpressao(const QString &resposta)
 {
     const QString texto = resposta.trimmed();
@@ -257,25 +260,6 @@ QString ClienteEdoc::EnderecoDaImpressao(const QString &resposta)
     if (!url.isValid() || url.host().isEmpty() || (esquema != QLatin1String("http") && esquema != QLatin1String("https")))
         return {};
     return texto;
-}
-
-QByteArray ClienteEdoc::BaixaImpressao(const QString &resposta)
-{
-    validaException(resposta);
-    const QString endereco = EnderecoDaImpressao(resposta);
-    if (endereco.isEmpty())
-        throw Exception(QStringLiteral("Atenção! O Manager eDoc não respondeu com o endereço do documento: ")
-                        + SemSegredos(resposta.trimmed().left(200)));
-    HttpClient semCookie;
-    HttpReply baixado;
-    try {
-        baixado = semCookie.send(HttpMethod::Get, endereco, {});
-    } catch (const HttpTransportError &e) {
-        throw HttpTransportError(e.kind(), SemSegredos(e.message()), SemSegredos(e.detail()));
-    }
-    if (baixado.status >= 400)
-        throw HttpStatusError(baixado.status, {}, SemSegredos(QStringLiteral("em %1").arg(UrlForMessages(endereco))).toUtf8());
-    return baixado.body;
 }
 
 void ClienteEdoc::validaException(const QString &resposta) const

@@ -87,18 +87,15 @@ public:
     TrocaEdoc TrocaGet(const QString &caminho, const QList<QPair<QString, QString>> &consulta);
     TrocaEdoc TrocaPost(const QString &caminho, const QList<QPair<QString, QString>> &campos);
     TrocaEdoc TrocaArquivo(const QString &caminho, const QStringList &tx2);
-    // The file at an address the gateway answered (its own server), as
-    // received; an HTTP error status raises.
-    QByteArray Baixa(const QString &endereco);
-    // The printout whose address a PDF request (`imprime` with url=1)
-    // answered, fetched as the system's URL download does: without the
-    // gateway's cookie, so the account never travels to the address the
-    // reply named. An error reply is raised with its message, and a reply
-    // that is not an http or https address is never fetched (raised with
-    // the reply's text); an HTTP error status raises.
-    QByteArray BaixaImpressao(const QString &resposta);
-    // The address of a PDF request's reply (trimmed), or empty when the
-    // reply is not an absolute http or https address.
+    // POST of one encoded text as the whole body (PostTexto), never raising.
+    TrocaEdoc TrocaTexto(const QString &caminho, const QString &texto);
+    // GET of an absolute address a reply named (a printout, an exported
+    // file), as the system's URL download does: without the gateway's
+    // cookie, under the cap of a file; never raising.
+    TrocaEdoc TrocaEndereco(const QString &endereco);
+    // The address of a PDF or export request's reply (trimmed), or empty
+    // when the reply is not an absolute http or https address (fetched by
+    // TrocaEndereco, ServicosEdoc.h).
     static QString EnderecoDaImpressao(const QString &resposta);
 
     // --- Replies -----------------------------------------------------------
@@ -130,6 +127,8 @@ public:
 private:
     QString envia(HttpMethod metodo, const QString &caminhoEConsulta, const QByteArray &corpo);
     TrocaEdoc troca(HttpMethod metodo, const QString &caminhoEConsulta, const QByteArray &corpo);
+    // One request with `http` to an absolute address, never raising.
+    TrocaEdoc trocaCom(HttpClient &http, HttpMethod metodo, const QString &endereco, const QByteArray &corpo) const;
     void limpaConfiguracao();
     // GET of the kind's consult with limite=1 and Filtro=chave=..., its first line read.
     TRetornoManager consultaUmDocumento(const QString &pasta, const QString &campos, const QString &chave, double id);

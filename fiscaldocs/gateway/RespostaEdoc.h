@@ -2,6 +2,7 @@
 
 #include "fiscaldocs/gateway/TiposEdoc.h"
 
+#include <QByteArray>
 #include <QString>
 #include <QStringList>
 
@@ -19,6 +20,7 @@ struct TrocaEdoc {
     QString tipoConteudo; // the reply's Content-Type, as sent
     QString texto;        // the body as text
     QString falha;        // the transport's failure, without secrets
+    QByteArray corpo;     // the body as received (a file's bytes)
 };
 
 enum class ClasseResposta {

@@ -1,4 +1,5 @@
 #include "fiscaldocs/manager/U_eDoc.h"
+#include "fiscaldocs/gateway/ServicosEdoc.h"
 
 #include "fiscaldocs/gateway/RotinasEdoc.h"
 #include "fiscaldocs/manager/CartaFrete.h"
@@ -1222,8 +1223,10 @@ void TF_eDoc::carregarModoGerenciador()
         if (tipo.pastaModo.isEmpty()) {
             modo = retornaModoCTe();
         } else {
-            const QString resposta = cliente.Get(QStringLiteral("/ManagerAPIWeb/%1/modo?getconfig").arg(tipo.pastaModo));
-            modo = ValorDaConfiguracao(resposta, QStringLiteral("ModoOperacao"));
+            // A page or an empty reply is no mode: the window is without control.
+            const RespostaServicoEdoc resposta = ConsultaTextoEdoc(
+                cliente, QStringLiteral("/ManagerAPIWeb/%1/modo?getconfig").arg(tipo.pastaModo), {}, QStringLiteral("Consulta do modo"));
+            modo = ValorDaConfiguracao(ExigeAceito(resposta).texto, QStringLiteral("ModoOperacao"));
         }
         if (const int entrada = EntradaDoModo(modo); entrada >= 0)
             comboModo->SetItemIndex(entrada);

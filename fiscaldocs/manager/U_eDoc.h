@@ -383,9 +383,10 @@ public:
     // Runs `exportar`; a failure shows "Problemas ao exportar XML!\r" + the
     // message in an error box, enables the buttons and raises the same text.
     void exportandoXml(const std::function<void()> &exportar, bool manterExtras);
-    // "Recuperando XML", then the gateway's XML (GET `caminho` with
-    // `consulta`) into pasta/<chave>.xml, as exportandoXml.
-    void exportarXmlDocumento(const QString &caminho, const QList<QPair<QString, QString>> &consulta, const QString &pasta,
+    // "Recuperando XML", then the gateway's XML of the kind `tipo` ("nfe",
+    // "cte", "mdfe": BaixaXmlEdoc with `consulta`) into pasta/<chave>.xml,
+    // written only from the gateway's own XML, as exportandoXml.
+    void exportarXmlDocumento(const QString &tipo, const QList<QPair<QString, QString>> &consulta, const QString &pasta,
                               const QString &chave, bool manterExtras = false);
     // The NF-e row's e-mail: the check, the question, one request per "FA"
     // address of each recipient.
@@ -469,19 +470,20 @@ public:
     void enviarEmailCTe(const QString &chave, const QString &nome, const QString &numero, int idEntidade);
     // Fills the CT-e row of the dispatch.
     static void preencherTipoCTe(TipoDocumentoEdoc &tipo);
-    // Sends one e-mail request per "FA" address of the recipient entity to
-    // `caminho`, its fields from `campos` (given the address; empty values
+    // Sends one e-mail request per "FA" address of the recipient entity
+    // (EnviaEmailEdoc of the kind `tipo`: "nfe", "nfse" ...), its fields from `campos` (given the address; empty values
     // leave their line out); the reply logged in green (without its "OK,"
     // when `semOK`), `semEmail` + name + ", nota :" + number in red when the
-    // recipient has no address. An error enables the buttons again, is
-    // logged in red and skips the remaining addresses.
-    void enviarEmailsDestinatario(const QString &caminho, const QString &nome, const QString &numero, double idEntidade,
+    // recipient has no address. An error, or a reply that is not the
+    // gateway's "OK", enables the buttons again, is logged in red and skips
+    // the remaining addresses.
+    void enviarEmailsDestinatario(const QString &tipo, const QString &nome, const QString &numero, double idEntidade,
                                   const std::function<QList<QPair<QString, QString>>(const QString &email)> &campos, bool semOK,
                                   const QString &semEmail);
     // The same over the addresses `enderecos` gives (read after the two
     // set-up lines); `sucesso` makes the green line of a reply; no address
     // writes `semEmail` in red (nothing when it is empty).
-    void enviarEmails(const QString &caminho, const std::function<QStringList()> &enderecos,
+    void enviarEmails(const QString &tipo, const std::function<QStringList()> &enderecos,
                       const std::function<QList<QPair<QString, QString>>(const QString &email)> &campos,
                       const std::function<QString(const QString &resposta, const QString &email)> &sucesso, const QString &semEmail);
     // GET ServerURL/ManagerAPIWeb/<pasta>/status while "Atualiza" is enabled:
@@ -614,10 +616,11 @@ public:
     void imprimirCTe();
     void imprimirMDFe();
     // The selection's documents whose `situacao` is one of `situacoes` or
-    // whose form is not normal printed by `caminho` with the fields of each
-    // key, the others' `numero` listed; the outcome box.
+    // whose form is not normal printed on the gateway's printer
+    // (ImprimeNoGateway of the kind `tipo`) with the fields of each key, the
+    // others' `numero` listed; the outcome box.
     void imprimirNaImpressoraDoGateway(Query &selecionados, const char *situacao, const QStringList &situacoes, const char *numero,
-                                       const QString &caminho,
+                                       const QString &tipo,
                                        const std::function<QList<QPair<QString, QString>>(const QString &chave)> &campos);
     // The outcome box of a print run: `naoImpressos` the numbers held back,
     // `impressos` the documents printed, `recusados` those the gateway refused.
@@ -638,12 +641,12 @@ public:
     // "Utilizar Gerenciador eDoc" is ticked and an entry past the first
     // ("Impressora Padrão eDoc") is chosen; else empty.
     QString impressoraGateway() const;
-    // The PDF of one document: the gateway's reply to `caminho` with the
-    // query `consulta` must be an address; its file goes into the private
-    // temporary folder as `nome` + ".pdf" and its path into `arquivos`. An
-    // error reply or a reply that is not an address raises, and nothing is
-    // fetched.
-    void baixarPdfGateway(const QString &caminho, const QList<QPair<QString, QString>> &consulta, const QString &nome,
+    // The PDF of one document of the kind `tipo` (BaixaPdfEdoc with the
+    // query `consulta`): its file goes into the private temporary folder as
+    // `nome` + ".pdf" and its path into `arquivos`. An error reply, a reply
+    // that is not an address or a file that is not a PDF raises, and nothing
+    // is written.
+    void baixarPdfGateway(const QString &tipo, const QList<QPair<QString, QString>> &consulta, const QString &nome,
                           QStringList &arquivos);
     // The files merged as `prefixo` + ddmmyyyyhhmmss + ".pdf" in the
     // temporary folder; its path.

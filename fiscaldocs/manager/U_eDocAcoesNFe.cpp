@@ -5,6 +5,7 @@
 
 #include "fiscaldocs/manager/U_eDoc.h"
 
+#include "fiscaldocs/gateway/ServicosEdoc.h"
 #include "fiscaldocs/manager/ControleICMSST.h"
 #include "fiscaldocs/manager/U_eDocAcoesSQL.h"
 #include "fiscaldocs/manager/U_RelNotaAvulsaCertificadoSanitario.h"
@@ -42,24 +43,6 @@ int inteiro(const Field *f)
 bool pergunta(const QString &texto)
 {
     return Dialogs::MessageDlg(texto, MsgDlgType::Confirmation, mbYes | mbNo) == ModalResult::Yes;
-}
-
-void gravaArquivo(const QString &caminho, const QByteArray &conteudo)
-{
-    QFile arquivo(caminho);
-    if (!arquivo.open(QIODevice::WriteOnly | QIODevice::Truncate) || arquivo.write(conteudo) != conteudo.size())
-        throw Exception(QStringLiteral("Não foi possível gravar o arquivo ") + QDir::toNativeSeparators(caminho) + QStringLiteral(": ")
-                        + arquivo.errorString());
-}
-
-// "name=value" lines, a line only for a value that is not empty.
-QString linhasDeCampos(const QList<QPair<QString, QString>> &campos)
-{
-    QString texto;
-    for (const auto &[nome, valor] : campos)
-        if (!valor.isEmpty())
-            texto += nome + u'=' + valor + QStringLiteral("\r\n");
-    return texto;
 }
 
 } // namespace
@@ -158,15 +141,15 @@ void TF_eDoc::exportandoXml(const std::function<void()> &exportar, bool manterEx
     }
 }
 
-void TF_eDoc::exportarXmlDocumento(const QString &caminho, const QList<QPair<QString, QString>> &consulta, const QString &pasta,
+void TF_eDoc::exportarXmlDocumento(const QString &tipo, const QList<QPair<QString, QString>> &consulta, const QString &pasta,
                                    const QString &chave, bool manterExtras)
 {
     exportandoXml(
         [&] {
             exibirLog(QStringLiteral("Recuperando XML"), clBlack);
-            const QString xml = cliente.Get(caminho, consulta);
-            cliente.validaException(xml);
-            gravaArquivo(QDir(pasta).filePath(chave + QStringLiteral(".xml")), xml.toUtf8());
+            // The file is written only from the gateway's own XML.
+            const RespostaServicoEdoc xml = ExigeAceito(BaixaXmlEdoc(cliente, tipo, consulta));
+            GravaArquivoEdoc(QDir(pasta).filePath(chave + QStringLiteral(".xml")), xml.arquivo);
         },
         manterExtras);
 }
@@ -185,7 +168,7 @@ void TF_eDoc::gerenciaExportacao(Query &selecionadas, const QString &pasta)
 void TF_eDoc::exportarXmlNFe(const QString &chave, const QString &pasta, int idNota)
 {
     if (!abaNFSeAtiva())
-        return exportarXmlDocumento(QStringLiteral("/ManagerAPIWeb/nfe/xml"), {{QStringLiteral("ChaveNota"), chave}}, pasta, chave, true);
+        return exportarXmlDocumento(QStringLiteral("nfe"), {{QStringLiteral("ChaveNota"), chave}}, pasta, chave, true);
     exportandoXml(
         [&] {
             exibirLog(QStringLiteral("Recuperando XML"), clBlack);
@@ -195,19 +178,17 @@ void TF_eDoc::exportarXmlNFe(const QString &chave, const QString &pasta, int idN
             const auto parametro = [&p](const char *coluna) {
                 return p.Active() && !p.IsEmpty() ? p.FieldByName(QString::fromLatin1(coluna)).AsString() : QString();
             };
-            const QString endereco = cliente.PostTexto(QStringLiteral("/ManagerAPIWeb/nfse/exportaxml"),
-                                                       linhasDeCampos({{QStringLiteral("DtInicial"), emissao},
-                                                                       {QStringLiteral("DtFinal"), emissao},
-                                                                       {QStringLiteral("NInicial"), nota.numero},
-                                                                       {QStringLiteral("NFinal"), nota.numero},
-                                                                       {QStringLiteral("Tipo"), QStringLiteral("EMISSAO")},
-                                                                       {QStringLiteral("NomeCidade"), parametro("cidade")},
-                                                                       {QStringLiteral("URL"), QStringLiteral("1")},
-                                                                       {QStringLiteral("CNPJ"), parametro("cnpj")}}));
-            cliente.validaException(endereco);
+            const RespostaServicoEdoc xml = ExigeAceito(BaixaXmlNFSe(cliente, {{QStringLiteral("DtInicial"), emissao},
+                                                                               {QStringLiteral("DtFinal"), emissao},
+                                                                               {QStringLiteral("NInicial"), nota.numero},
+                                                                               {QStringLiteral("NFinal"), nota.numero},
+                                                                               {QStringLiteral("Tipo"), QStringLiteral("EMISSAO")},
+                                                                               {QStringLiteral("NomeCidade"), parametro("cidade")},
+                                                                               {QStringLiteral("URL"), QStringLiteral("1")},
+                                                                               {QStringLiteral("CNPJ"), parametro("cnpj")}}));
             // The file is UTF-8 as the gateway gives it, the system's own
             // encoding here: it is kept as received.
-            gravaArquivo(QDir(pasta).filePath(nota.numero + QStringLiteral(".xml")), cliente.Baixa(endereco.trimmed()));
+            GravaArquivoEdoc(QDir(pasta).filePath(nota.numero + QStringLiteral(".xml")), xml.arquivo);
         },
         true);
 }
@@ -249,7 +230,7 @@ void TF_eDoc::gerenciaReenvioemails(Query &selecionadas)
 void TF_eDoc::reenviarEmailNFe(const QString &chave, const QString &nome, const QString &numero, double idEntidade)
 {
     enviarEmailsDestinatario(
-        QStringLiteral("/ManagerAPIWeb/nfe/email"), nome, numero, idEntidade,
+        QStringLiteral("nfe"), nome, numero, idEntidade,
         [&](const QString &email) -> QList<QPair<QString, QString>> {
             return {{QStringLiteral("EmailDestinatario"), email},
                     {QStringLiteral("ChaveNota"), chave},
@@ -262,12 +243,12 @@ void TF_eDoc::reenviarEmailNFe(const QString &chave, const QString &nome, const 
         true, QStringLiteral("Não  existe email cadastrado para destinatário: "));
 }
 
-void TF_eDoc::enviarEmailsDestinatario(const QString &caminho, const QString &nome, const QString &numero, double idEntidade,
+void TF_eDoc::enviarEmailsDestinatario(const QString &tipo, const QString &nome, const QString &numero, double idEntidade,
                                        const std::function<QList<QPair<QString, QString>>(const QString &email)> &campos,
                                        bool semOK, const QString &semEmail)
 {
     enviarEmails(
-        caminho,
+        tipo,
         [idEntidade] { return expedicao::EmailsFaturamento(idEntidade); },
         campos,
         [&](const QString &resposta, const QString &) {
@@ -276,7 +257,7 @@ void TF_eDoc::enviarEmailsDestinatario(const QString &caminho, const QString &no
         semEmail + nome + QStringLiteral(", nota :") + numero);
 }
 
-void TF_eDoc::enviarEmails(const QString &caminho, const std::function<QStringList()> &enderecos,
+void TF_eDoc::enviarEmails(const QString &tipo, const std::function<QStringList()> &enderecos,
                            const std::function<QList<QPair<QString, QString>>(const QString &email)> &campos,
                            const std::function<QString(const QString &resposta, const QString &email)> &sucesso,
                            const QString &semEmail)
@@ -288,12 +269,12 @@ void TF_eDoc::enviarEmails(const QString &caminho, const std::function<QStringLi
         if (emails.isEmpty() && !semEmail.isEmpty())
             exibirLog(semEmail, clRed);
         for (const QString &email : emails) {
-            const QString texto = linhasDeCampos(campos(email));
             exibirLog(QStringLiteral("Enviando email..."), clBlack);
-            const QString resposta = cliente.PostTexto(caminho, texto);
+            const RespostaServicoEdoc resposta = EnviaEmailEdoc(cliente, tipo, campos(email));
             exibirLog(QStringLiteral("Recuperando retorno..."), clBlack);
-            cliente.validaException(resposta);
-            exibirLog(sucesso(resposta, email), clGreen);
+            // Green only on the gateway's "OK": a page, an empty reply or a
+            // cut is told in red, and the note's other addresses are left.
+            exibirLog(sucesso(ExigeAceito(resposta).texto.trimmed(), email), clGreen);
         }
     } catch (const std::exception &e) {
         habilitarBotoes(true, true);

@@ -4,6 +4,7 @@
 // status and the mode change, the XML export and the e-mail re-send.
 
 #include "fiscaldocs/manager/U_eDoc.h"
+#include "fiscaldocs/gateway/ServicosEdoc.h"
 #include "foundation/forms/U_Erro.h"
 
 #include "fiscaldocs/cte/SituacaoCTe.h"
@@ -403,11 +404,11 @@ void TF_eDoc::consultarStatusGateway(const QString &pasta, const std::function<v
     try {
         btnAtualizaStatus->SetEnabled(false);
         exibirLog(QStringLiteral("Consultando Status do Serviço..."), clBlack);
-        const QString resposta = cliente.Get(QStringLiteral("/ManagerAPIWeb/%1/status").arg(pasta));
-        if (verificarCertificadoVencido(resposta))
+        const RespostaServicoEdoc resposta = StatusEdoc(cliente, pasta);
+        // The gateway's own text only: a page or no reply leaves the panel.
+        if (!resposta.texto.isEmpty() && verificarCertificadoVencido(resposta.texto))
             return;
-        cliente.validaException(resposta);
-        ler(resposta);
+        ler(ExigeAceito(resposta).texto);
         RichProgresso->clear();
         TimerAtualizaStatus->start();
     } catch (const Abort &) {
@@ -440,10 +441,9 @@ void TF_eDoc::alterarModoCTe(const QString &descricao)
         RichProgresso->clear();
         exibirLog(QStringLiteral("Solicitando alteração de modo ..."), clBlack);
         QString modo = descricao;
-        const QString resposta = cliente.Get(QStringLiteral("/ManagerAPIWeb/cte/modo"), {{QStringLiteral("Modo"), modo.remove(u'-').trimmed()}});
+        const RespostaServicoEdoc resposta = AlteraModoEdoc(cliente, QStringLiteral("cte"), modo.remove(u'-').trimmed());
         exibirLog(QStringLiteral("recuperando retorno ..."), clBlack);
-        cliente.validaException(resposta);
-        validarModo(resposta);
+        validarModo(ExigeAceito(resposta).texto);
         if (comboModo->ItemIndex() != 1)
             consultarStatusCTe();
         GroupBoxMotivoContingencia->setVisible(descricao == QStringLiteral("FS-DA"));
@@ -495,7 +495,7 @@ void TF_eDoc::exportarXmlCTe(const QString &chave, const QString &pasta)
     const auto parametro = [&parametros](const char *coluna) {
         return parametros.Active() && !parametros.IsEmpty() ? parametros.FieldByName(QString::fromLatin1(coluna)).AsString() : QString();
     };
-    exportarXmlDocumento(QStringLiteral("/ManagerAPIWeb/cte/xml"),
+    exportarXmlDocumento(QStringLiteral("cte"),
                          {{QStringLiteral("Grupo"), parametro("grupo")}, {QStringLiteral("CNPJ"), parametro("cnpj")},
                           {QStringLiteral("chavenota"), chave}},
                          pasta, chave);
@@ -534,34 +534,29 @@ void TF_eDoc::gerenciaReenvioEmailsCte(Query &selecionados)
 
 void TF_eDoc::enviarEmailCTe(const QString &chave, const QString &nome, const QString &numero, int idEntidade)
 {
-    try {
-        exibirLog(QStringLiteral("Configurando envio de email..."), clBlack);
-        exibirLog(QStringLiteral("Carregando parâmetros..."), clBlack);
-        Q_email->Close();
-        Q_email->ParamByName(QStringLiteral("id_entidade")).SetAsInteger(idEntidade);
-        Q_email->Open();
-        if (Q_email->IsEmpty()) {
-            exibirLog(QStringLiteral("Não existe email cadastrado para destinatário: ") + nome + QStringLiteral(", cte :") + numero, clRed);
-            return;
-        }
-        for (Q_email->First(); !Q_email->Eof(); Q_email->Next()) {
-            const QStringList linhas{QStringLiteral("EmailDestinatario=") + Q_email->FieldByName(QStringLiteral("email")).AsString(),
-                                     QStringLiteral("ChaveNota=") + chave,
-                                     QStringLiteral("Assunto=Envio de Conhecimento Transporte Eletrônico CT-e: ") + numero,
-                                     QStringLiteral("Texto=Segue em anexo o XML e o PDF do Conhecimento Transporte Eletrônico"),
-                                     QStringLiteral("AnexaPDF=1")};
-            exibirLog(QStringLiteral("Enviando email..."), clBlack);
-            const QString resposta = cliente.PostTexto(QStringLiteral("/ManagerAPIWeb/cte/email"), linhas.join(QStringLiteral("\r\n")));
-            exibirLog(QStringLiteral("Recuperando retorno..."), clBlack);
-            cliente.validaException(resposta);
-            exibirLog(QString(resposta).remove(QStringLiteral("OK,")) + QStringLiteral("! CTe: ") + numero
-                          + QStringLiteral(" ! Destinatário :") + nome,
-                      clGreen);
-        }
-    } catch (const std::exception &e) {
-        habilitarBotoes(true, false);
-        exibirLog(mensagemParaLog(e), clRed);
-    }
+    enviarEmails(
+        QStringLiteral("cte"),
+        [this, idEntidade] {
+            QStringList enderecos;
+            Q_email->Close();
+            Q_email->ParamByName(QStringLiteral("id_entidade")).SetAsInteger(idEntidade);
+            Q_email->Open();
+            for (Q_email->First(); !Q_email->Eof(); Q_email->Next())
+                enderecos << Q_email->FieldByName(QStringLiteral("email")).AsString();
+            return enderecos;
+        },
+        [&](const QString &email) -> QList<QPair<QString, QString>> {
+            return {{QStringLiteral("EmailDestinatario"), email},
+                    {QStringLiteral("ChaveNota"), chave},
+                    {QStringLiteral("Assunto"), QStringLiteral("Envio de Conhecimento Transporte Eletrônico CT-e: ") + numero},
+                    {QStringLiteral("Texto"), QStringLiteral("Segue em anexo o XML e o PDF do Conhecimento Transporte Eletrônico")},
+                    {QStringLiteral("AnexaPDF"), QStringLiteral("1")}};
+        },
+        [&](const QString &resposta, const QString &) {
+            return QString(resposta).remove(QStringLiteral("OK,")) + QStringLiteral("! CTe: ") + numero + QStringLiteral(" ! Destinatário :")
+                   + nome;
+        },
+        QStringLiteral("Não existe email cadastrado para destinatário: ") + nome + QStringLiteral(", cte :") + numero);
 }
 
 } // namespace U_eDoc

@@ -1,5 +1,6 @@
 #include "fiscaldocs/manager/U_eDoc.h"
 
+#include "fiscaldocs/gateway/ServicosEdoc.h"
 #include "fiscaldocs/manager/RelatorioConferenciaCTe.h"
 #include "fiscaldocs/manager/RelatorioConferenciaNFe.h"
 #include "foundation/U_KAVRO.h"
@@ -24,7 +25,6 @@ namespace {
 constexpr int ChaveConferencia = 5;
 constexpr int ChaveCTeManual = 25;
 const QString NenhumParaImprimir = QStringLiteral("Nenhum Documento Selecionado para ser Impresso!");
-const QString Pasta = QStringLiteral("/ManagerAPIWeb/");
 
 using Campos = QList<QPair<QString, QString>>;
 
@@ -68,9 +68,9 @@ Campos pedidoNota(const DataSet &q, bool nfse, const QString &cidade)
             {QStringLiteral("ChaveNota"), chave}};
 }
 
-QString caminhoNota(bool nfse)
+QString tipoNota(bool nfse)
 {
-    return Pasta + (nfse ? QStringLiteral("nfse/imprime") : QStringLiteral("nfe/imprime"));
+    return nfse ? QStringLiteral("nfse") : QStringLiteral("nfe");
 }
 
 } // namespace
@@ -107,11 +107,10 @@ QString TF_eDoc::impressoraGateway() const
     return ComboBoxImpressoras->currentText();
 }
 
-void TF_eDoc::baixarPdfGateway(const QString &caminho, const QList<QPair<QString, QString>> &consulta, const QString &nome,
+void TF_eDoc::baixarPdfGateway(const QString &tipo, const QList<QPair<QString, QString>> &consulta, const QString &nome,
                                QStringList &arquivos)
 {
-    const QByteArray pdf = cliente.BaixaImpressao(cliente.Get(caminho, consulta));
-    arquivos << GravaArquivoPrivado(nome + QStringLiteral(".pdf"), pdf);
+    arquivos << GravaArquivoPrivado(nome + QStringLiteral(".pdf"), ExigeAceito(BaixaPdfEdoc(cliente, tipo, consulta)).arquivo);
 }
 
 QString TF_eDoc::mesclarPdfs(const QStringList &arquivos, const QString &prefixo)
@@ -167,7 +166,7 @@ void TF_eDoc::mensagemImpressao(const QStringList &naoImpressos, int impressos, 
 }
 
 void TF_eDoc::imprimirNaImpressoraDoGateway(Query &selecionados, const char *situacao, const QStringList &situacoes,
-                                            const char *numero, const QString &caminho,
+                                            const char *numero, const QString &tipo,
                                             const std::function<QList<QPair<QString, QString>>(const QString &chave)> &campos)
 {
     if (selecionados.IsEmpty()) {
@@ -181,7 +180,7 @@ void TF_eDoc::imprimirNaImpressoraDoGateway(Query &selecionados, const char *sit
             naoImpressos << texto(selecionados, numero);
             continue;
         }
-        cliente.validaException(cliente.Get(caminho, campos(texto(selecionados, "chave_acesso"))));
+        ExigeAceito(ImprimeNoGateway(cliente, tipo, campos(texto(selecionados, "chave_acesso"))));
         ++impressos;
     }
     mensagemImpressao(naoImpressos, impressos, 0);
@@ -190,7 +189,7 @@ void TF_eDoc::imprimirNaImpressoraDoGateway(Query &selecionados, const char *sit
 void TF_eDoc::imprimirCTe()
 {
     imprimirNaImpressoraDoGateway(selecionarCTe(), "situacao", {QStringLiteral("A"), QStringLiteral("C")}, "numero_documento",
-                                  Pasta + QStringLiteral("cte/imprime"), [](const QString &chave) {
+                                  QStringLiteral("cte"), [](const QString &chave) {
                                       return Campos{{QStringLiteral("ChaveNota"), chave},
                                                     {QStringLiteral("Url"), QStringLiteral("2")},
                                                     {QStringLiteral("Impressora"), QString()},
@@ -203,7 +202,7 @@ void TF_eDoc::imprimirMDFe()
 {
     const QString impressora = impressoraGateway();
     imprimirNaImpressoraDoGateway(selecionarMDFe(), "situacao_mdfe", {QStringLiteral("E"), QStringLiteral("A"), QStringLiteral("C")},
-                                  "numero_mdfe", Pasta + QStringLiteral("mdfe/imprime"), [&impressora](const QString &chave) {
+                                  "numero_mdfe", QStringLiteral("mdfe"), [&impressora](const QString &chave) {
                                       return Campos{{QStringLiteral("ChaveNota"), chave},
                                                     {QStringLiteral("Impressora"), impressora},
                                                     {QStringLiteral("ModoImpressao"), QStringLiteral("Impressora")},
@@ -248,13 +247,13 @@ void TF_eDoc::imprimirNotas()
                 campos << qMakePair(QStringLiteral("url"), QStringLiteral("1"));
                 if (!nfse)
                     campos << qMakePair(QStringLiteral("ModoImpressao"), QStringLiteral("PDF"));
-                baixarPdfGateway(caminhoNota(nfse), campos, nfse ? numero : texto(selecionadas, "chave_acesso"), arquivos);
+                baixarPdfGateway(tipoNota(nfse), campos, nfse ? numero : texto(selecionadas, "chave_acesso"), arquivos);
             } else {
                 Campos campos = pedidoNota(selecionadas, nfse, cidade);
                 campos << qMakePair(QStringLiteral("Impressora"), impressora)
                        << qMakePair(QStringLiteral("ModoImpressao"), QStringLiteral("Impressora"))
                        << qMakePair(QStringLiteral("quantidade"), QStringLiteral("1")) << qMakePair(QStringLiteral("Url"), QStringLiteral("0"));
-                cliente.validaException(cliente.Get(caminhoNota(nfse), campos));
+                ExigeAceito(ImprimeNoGateway(cliente, tipoNota(nfse), campos));
             }
             ++impressos;
         } catch (const std::exception &e) {
@@ -340,7 +339,7 @@ void TF_eDoc::previewNFe()
                     exibirLog(QStringLiteral("Realizando download da NF-e ") + numero + QStringLiteral(" ..."), clBlack);
                     campos << qMakePair(QStringLiteral("ModoImpressao"), QStringLiteral("PDF"));
                 }
-                baixarPdfGateway(caminhoNota(nfse), campos, nfse ? numero : texto(selecionadas, "chave_acesso"), sDanfes);
+                baixarPdfGateway(tipoNota(nfse), campos, nfse ? numero : texto(selecionadas, "chave_acesso"), sDanfes);
             } catch (const std::exception &e) {
                 exibirLog(QStringLiteral("Documento ") + numero + QStringLiteral(": ") + mensagemDe(e), clRed);
             }
@@ -404,7 +403,7 @@ void TF_eDoc::previewCTe()
             if (situacao == QStringLiteral("A") || situacao == QStringLiteral("C") || inteiro(selecionados, "forma_emissao") == 5) {
                 const QString chave = texto(selecionados, "chave_acesso");
                 try {
-                    baixarPdfGateway(Pasta + QStringLiteral("cte/imprime"),
+                    baixarPdfGateway(QStringLiteral("cte"),
                                      {{QStringLiteral("ChaveNota"), chave}, {QStringLiteral("url"), QStringLiteral("1")}}, chave, sDactes);
                 } catch (const std::exception &e) {
                     exibirLog(QStringLiteral("Documento ") + texto(selecionados, "numero_documento") + QStringLiteral(": ") + mensagemDe(e),
@@ -453,18 +452,19 @@ void TF_eDoc::gerenciarDocumentoImportado()
         exibirLog((cte ? QStringLiteral("Realizando download da CT-e ") : QStringLiteral("Realizando download da NF-e "))
                       + texto(doc, "nota_entrada") + QStringLiteral(" ..."),
                   clBlack);
-        const QString caminho = Pasta + (cte ? QStringLiteral("cte/imprime") : QStringLiteral("nfe/imprime"));
+        const QString tipo = cte ? QStringLiteral("cte") : QStringLiteral("nfe");
         if (vTipo == QStringLiteral("Visualizar")) {
             Campos campos{{QStringLiteral("ChaveNota"), chave}, {QStringLiteral("url"), QStringLiteral("1")}};
             if (!cte)
                 campos << qMakePair(QStringLiteral("ModoImpressao"), QStringLiteral("PDF"));
-            const QString resposta = cliente.Get(caminho, campos);
-            // Only an address is fetched: an error reply or any other text is told.
-            if (resposta.contains(QStringLiteral("EXCEPTION"), Qt::CaseInsensitive) || ClienteEdoc::EnderecoDaImpressao(resposta).isEmpty()) {
-                exibirLog(cliente.SemSegredos(resposta.trimmed()), clRed);
+            // Only the gateway's address is fetched, and only a PDF opened:
+            // anything else is told in red and nothing opens.
+            const RespostaServicoEdoc pdf = BaixaPdfEdoc(cliente, tipo, campos);
+            if (!pdf.aceito()) {
+                exibirLog(pdf.falha(), clRed);
                 throw Abort();
             }
-            QStringList arquivos{GravaArquivoPrivado(chave + QStringLiteral(".pdf"), cliente.BaixaImpressao(resposta))};
+            QStringList arquivos{GravaArquivoPrivado(chave + QStringLiteral(".pdf"), pdf.arquivo)};
             exibirLog(QStringLiteral("Donwload realizado com sucesso, abrindo arquivo ..."), clGreen);
             abrirPdf(mesclarPdfs(arquivos, cte ? QStringLiteral("Dactes") : QStringLiteral("Danfe")));
             return;
@@ -479,9 +479,10 @@ void TF_eDoc::gerenciarDocumentoImportado()
                                            {QStringLiteral("ModoImpressao"), QStringLiteral("Impressora")},
                                            {QStringLiteral("quantidade"), QStringLiteral("1")},
                                            {QStringLiteral("Url"), QStringLiteral("0")}};
-        const QString resposta = cliente.Get(caminho, campos);
-        if (resposta.contains(QStringLiteral("EXCEPTION"), Qt::CaseInsensitive)) {
-            exibirLog(cliente.SemSegredos(resposta.trimmed()), clRed);
+        // "Printed" only on the gateway's own "OK".
+        const RespostaServicoEdoc impresso = ImprimeNoGateway(cliente, tipo, campos);
+        if (!impresso.aceito()) {
+            exibirLog(impresso.falha(), clRed);
             throw Abort();
         }
         Dialogs::MessageDlg(QStringLiteral("Documento impresso na impressora padrão!"), MsgDlgType::Information, mbOK);

@@ -7,6 +7,7 @@
 // shipping list or a trip.
 
 #include "fiscaldocs/manager/U_eDoc.h"
+#include "fiscaldocs/gateway/ServicosEdoc.h"
 #include "foundation/forms/U_Erro.h"
 
 #include "fiscaldocs/gateway/RotinasEdoc.h"
@@ -399,10 +400,9 @@ void TF_eDoc::alterarModoMDFe(const QString &modo)
     try {
         RichProgresso->clear();
         exibirLog(QStringLiteral("Solicitando alteração de modo ..."), clBlack);
-        const QString resposta = cliente.Get(QStringLiteral("/ManagerAPIWeb/mdfe/modo"), {{QStringLiteral("Modo"), modo}});
+        const RespostaServicoEdoc resposta = AlteraModoEdoc(cliente, QStringLiteral("mdfe"), modo);
         exibirLog(QStringLiteral("recuperando retorno ..."), clBlack);
-        cliente.validaException(resposta);
-        validarModo(resposta);
+        validarModo(ExigeAceito(resposta).texto);
         const bool contingencia = modo.toUpper() != QStringLiteral("NORMAL");
         GroupBoxMotivoContingencia->setVisible(contingencia);
         Dialogs::MessageDlg(contingencia ? QStringLiteral("Modo de Emissão alterado com sucesso para Contingência \r"
@@ -694,7 +694,7 @@ void TF_eDoc::gerenciaReenvioEmailsMDFe(Query &selecionados)
 void TF_eDoc::enviarEmailMDFe(const QString &chave, int id, const QString &numero)
 {
     enviarEmails(
-        QStringLiteral("/ManagerAPIWeb/mdfe/email"),
+        QStringLiteral("mdfe"),
         [id] {
             QStringList enderecos;
             const auto q = AbreSQL(U_eDocMDFeSQL::MDFeEmail, {{"id_mdfe", Variant(id)}});
@@ -755,7 +755,7 @@ void TF_eDoc::previewMDFe()
             continue;
         }
         const QString chave = texto(selecionados, "chave_acesso");
-        baixarPdfGateway(QStringLiteral("/ManagerAPIWeb/mdfe/imprime"),
+        baixarPdfGateway(QStringLiteral("mdfe"),
                          {{QStringLiteral("ChaveNota"), chave}, {QStringLiteral("Url"), QStringLiteral("1")}}, chave, arquivos);
     }
     const QString naoAutorizados = QStringLiteral("Os Documentos ") + naoImpressos.join(QStringLiteral(", "))
@@ -795,7 +795,7 @@ void TF_eDoc::exportarXmlMDFeFacade()
 
 void TF_eDoc::exportarXMLMDFe(const QString &chave, const QString &pasta)
 {
-    exportarXmlDocumento(QStringLiteral("/ManagerAPIWeb/mdfe/xml"), {{QStringLiteral("ChaveNota"), chave}}, pasta, chave);
+    exportarXmlDocumento(QStringLiteral("mdfe"), {{QStringLiteral("ChaveNota"), chave}}, pasta, chave);
 }
 
 // --- The MDF-e tab beside a shipping list or a trip ----------------------------------------------------

@@ -3,6 +3,7 @@
 // gateway services the document kinds share (certificate expiry, automatic
 // numbering, taxable unit, the EPEC control timer).
 #include "fiscaldocs/gateway/RotinasEdoc.h"
+#include "fiscaldocs/gateway/ServicosEdoc.h"
 #include "foundation/forms/U_Erro.h"
 #include "fiscaldocs/manager/ModoEmissao.h"
 #include "fiscaldocs/manager/U_eDoc.h"
@@ -56,12 +57,12 @@ void TF_eDoc::atualizarStatusNFe()
     try {
         btnAtualizaStatus->SetEnabled(false);
         exibirLog(QStringLiteral("Consultando Status do Serviço..."), clBlack);
-        const QString resposta = cliente.Get(QStringLiteral("/ManagerAPIWeb/nfe/status"));
-        if (verificarCertificadoVencido(resposta))
+        const RespostaServicoEdoc resposta = StatusEdoc(cliente, QStringLiteral("nfe"));
+        // The gateway's own text only: a page or no reply leaves the panel.
+        if (!resposta.texto.isEmpty() && verificarCertificadoVencido(resposta.texto))
             return;
         carregarModosNFe();
-        if (validarStatus(resposta) != ModoEPEC) {
-            cliente.validaException(resposta);
+        if (validarStatus(ExigeAceito(resposta).texto) != ModoEPEC) {
             TimerAtualizaStatus->start();
         } else {
             TimerAtualizaStatus->stop();
@@ -92,10 +93,9 @@ void TF_eDoc::alterarModoNFe(const QString &descricao)
     try {
         RichProgresso->clear();
         exibirLog(QStringLiteral("Solicitando alteração de modo ..."), clBlack);
-        const QString resposta = cliente.Get(QStringLiteral("/ManagerAPIWeb/nfe/modo"), {{QStringLiteral("Modo"), ModoDoGateway(descricao)}});
+        const RespostaServicoEdoc resposta = AlteraModoEdoc(cliente, QStringLiteral("nfe"), ModoDoGateway(descricao));
         exibirLog(QStringLiteral("recuperando retorno ..."), clBlack);
-        cliente.validaException(resposta);
-        validarModo(resposta);
+        validarModo(ExigeAceito(resposta).texto);
         GroupBoxMotivoContingencia->setVisible(descricao.toUpper() != QStringLiteral("NORMAL"));
         Dialogs::MessageDlg(TextoModoAlterado(descricao), MsgDlgType::Information, mbOK);
     } catch (const std::exception &e) {
@@ -175,12 +175,12 @@ void TF_eDoc::VerificaVencimentoCertificado(const QString &tipo)
         if (tipo == QStringLiteral("nfse"))
             caminho += QStringLiteral("&nomecidade=") + valor("cidade");
         caminho += QStringLiteral("&Grupo=") + valor("grupo") + QStringLiteral("&CNPJ=") + valor("cnpj");
-        const QString resposta = cliente.Get(caminho).trimmed();
-        cliente.validaException(resposta);
-        if (resposta.isEmpty()) {
+        const RespostaServicoEdoc lido = ConsultaTextoEdoc(cliente, caminho, {}, QStringLiteral("Consulta do vencimento do certificado"));
+        if (lido.vazio) {
             lblInfoCertificado->SetCaption(QStringLiteral("Data de Validade do Certificado não encontrada!"));
             return;
         }
+        const QString resposta = ExigeAceito(lido).texto.trimmed();
         lblInfoDataCertificado->SetCaption(resposta);
         const Variant dias = ValorSQL(SqlDiasVencimentoCertificado, {{"vencimento", Variant(resposta)}});
         const QString banner = TextoVencimentoCertificado(dias.isNull() ? 0 : dias.toString().toInt(),
@@ -200,8 +200,8 @@ void TF_eDoc::VerificaVencimentoCertificado(const QString &tipo)
 
 QString TF_eDoc::retornaModoCTe()
 {
-    const QString resposta = cliente.Get(QStringLiteral("/ManagerAPIWeb/cte/modo?getconfig"));
-    cliente.validaException(resposta);
+    const QString resposta =
+        ExigeAceito(ConsultaTextoEdoc(cliente, QStringLiteral("/ManagerAPIWeb/cte/modo?getconfig"), {}, QStringLiteral("Consulta do modo"))).texto;
     if (!resposta.toUpper().contains(QStringLiteral("MODOOPERACAO=FSDA")))
         return QStringLiteral("NORMAL");
     const int ambiente = resposta.indexOf(QStringLiteral("AMBIENTE="), 0, Qt::CaseInsensitive);
@@ -217,16 +217,21 @@ QString TF_eDoc::retornaNumeroAutomatico(const QString &tipo)
     const QString pasta = PastaNumeroAutomatico(tipo);
     if (pasta.isEmpty())
         return QString();
-    return ValorDaConfiguracao(cliente.Get(QStringLiteral("/ManagerAPIWeb/") + pasta + QStringLiteral("/modo?GetConfig=1")),
+    // A reply that is not the gateway's tells nothing of the numbering: the
+    // send stops rather than take it for "not automatic".
+    return ValorDaConfiguracao(ExigeAceito(ConsultaTextoEdoc(cliente, QStringLiteral("/ManagerAPIWeb/") + pasta
+                                                                          + QStringLiteral("/modo?GetConfig=1"),
+                                                             {}, QStringLiteral("Consulta da numeração")))
+                                   .texto,
                                QStringLiteral("NumeroAutomatico"));
 }
 
 void TF_eDoc::configurarUnidadeTributada()
 {
     const bool diferente = ValorSQL(SqlUnidadeTributadaDiferente, {}).toString() == QStringLiteral("1");
-    const QString resposta = cliente.Get(QStringLiteral("/ManagerAPIWeb/nfe/modo"),
-                                         {{QStringLiteral("ImprimirUnidadeTributada"), FlagUnidadeTributada(diferente, RetornaNomeInstalacao())}});
-    cliente.validaException(resposta);
+    ExigeAceito(ConfirmaEdoc(cliente, QStringLiteral("/ManagerAPIWeb/nfe/modo"),
+                             {{QStringLiteral("ImprimirUnidadeTributada"), FlagUnidadeTributada(diferente, RetornaNomeInstalacao())}},
+                             QStringLiteral("Configuração da unidade tributada")));
 }
 
 void TF_eDoc::HabilitarControleContingenciaEPEC(bool Habilitar)

@@ -280,7 +280,7 @@ void TF_eDoc::enviarEmailNFSe(int idNota, const QString &nome, const QString &nu
     const QString assunto = QStringLiteral("Envio de Nota de Serviço Eletronica - ") + numero;
     const QString texto = QStringLiteral("Segue em anexo o XML e o PDF da Nota de Servico Eletronica, numero documento: ") + numero;
     enviarEmailsDestinatario(
-        QStringLiteral("/ManagerAPIWeb/nfse/email"), nome, numero, idEntidade,
+        QStringLiteral("nfse"), nome, numero, idEntidade,
         [&](const QString &email) -> QList<QPair<QString, QString>> {
             return {{QStringLiteral("EmailTomador"), email},
                     {QStringLiteral("Handle"), TipoNFSe(cliente).handle(idNota)},

@@ -2,6 +2,10 @@
 
 #include "fiscaldocs/gateway/ClienteEdoc.h"
 #include "fiscaldocs/gateway/RetornoManager.h"
+#include "fiscaldocs/gateway/ServicosEdoc.h"
+#include "fiscaldocs/nfse/RetornoNFSe.h"
+#include "foundation/ConfiguracaoImplantacao.h"
+#include "platform/db/ConexaoOdbc.h"
 #include "fiscaldocs/nfe/CancelamentoNFe.h"
 #include "fiscaldocs/nfe/SituacaoNFe.h"
 #include "fiscaldocs/nfse/RetornoNFSe.h"
@@ -389,9 +393,7 @@ DesfechoCicloEdoc CicloNFSe::resolve(const NotaNFSe &nota)
 
 QString StatusNFSe(ClienteEdoc &cliente)
 {
-    const QString resposta = cliente.Get(QStringLiteral("/ManagerAPIWeb/nfse/status"));
-    cliente.validaException(resposta);
-    return resposta;
+    return ExigeAceito(StatusEdoc(cliente, QStringLiteral("nfse"))).texto;
 }
 
 DesfechoCicloEdoc CicloNFSe::cancela(const NotaNFSe &nota, const CancelamentoEdoc &cancelamento)
@@ -404,4 +406,26 @@ DesfechoCicloEdoc CicloNFSe::cancela(const NotaNFSe &nota, const CancelamentoEdo
                            {QStringLiteral("CNPJ"), tipo_.cnpj()},
                            {QStringLiteral("Grupo"), parametro(cliente_, "grupo")}},
                           cancelamento);
+}
+
+int AplicaChaveNFSe(const QString &chave, const QString &rps, const QDate &hoje)
+{
+    // The gateway's RPS marked sent with the typed key, only where it was rejected.
+    static const char *const SqlAplicaChave = R"(UPDATE "TspdNFSe"
+   SET nprotocolo = ?, dtautorizacao = ?, nnota = ?, codverificacao = ?, situacao = ?
+ WHERE nrps = ? AND situacao = ?)";
+    const QString configurada = ConfiguracaoImplantacaoOpcional(QString::fromLatin1(CONFIG_DSN_EDOC_NFSE));
+    const QString fonte = configurada.isEmpty() ? QStringLiteral("EdocNFSe") : configurada;
+    try {
+        ConexaoOdbc gateway(QStringLiteral("DSN=") + fonte);
+        return gateway.Executa(QString::fromUtf8(SqlAplicaChave), {ProtocoloChaveNFSe(chave, hoje), hoje, rps, QString(),
+                                                                    QStringLiteral("ENVIADA"), rps, QStringLiteral("REJEITADA")});
+    } catch (const Exception &e) {
+        // The clerk reads what failed in the product's words; the driver's
+        // own text follows for whoever sets the station up.
+        throw Exception(QStringLiteral("A chave não foi aplicada: não foi possível gravar na tabela de NFS-e do Manager e-Doc pela "
+                                       "fonte de dados ODBC \"%1\". Verifique a fonte de dados desta estação.\n")
+                            .arg(fonte)
+                        + e.message());
+    }
 }

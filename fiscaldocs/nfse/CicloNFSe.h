@@ -2,6 +2,7 @@
 
 #include "fiscaldocs/gateway/CicloEdoc.h"
 
+#include <QDate>
 #include <QList>
 #include <QPair>
 #include <QString>
@@ -145,6 +146,16 @@ private:
     std::function<void(const QString &)> abrirChave_;
 };
 
-// The text of the gateway's NFS-e status (`nfse/status`); an error reply
-// raises its error.
+// The text of the gateway's NFS-e status (`nfse/status`, StatusEdoc); an
+// error reply raises its error, a reply that is not the gateway's says so.
 QString StatusNFSe(ClienteEdoc &cliente);
+
+// The deployment setting naming the ODBC data source of the gateway's table.
+inline constexpr const char *CONFIG_DSN_EDOC_NFSE = "VALTRINO_EDOC_NFSE_DSN";
+
+// The key the clerk read at the town hall applied to the gateway's own NFS-e
+// table (the ODBC data source of the setting CONFIG_DSN_EDOC_NFSE, "EdocNFSe"
+// when not set): the RPS marked ENVIADA with the key's protocol and today's
+// date, only where the gateway holds it REJEITADA. The rows changed; a
+// failure of the data source raises "A chave não foi aplicada: ..." naming it.
+int AplicaChaveNFSe(const QString &chave, const QString &rps, const QDate &hoje);

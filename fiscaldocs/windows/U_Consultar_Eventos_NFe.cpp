@@ -1,6 +1,6 @@
 #include "fiscaldocs/windows/U_Consultar_Eventos_NFe.h"
-#include "foundation/forms/U_Erro.h"
 
+#include "fiscaldocs/gateway/ServicosEdoc.h"
 #include "fiscaldocs/windows/RegrasJanelasEdoc.h"
 #include "foundation/U_KAVRO.h"
 #include "foundation/forms/Construtores.h"
@@ -147,22 +147,24 @@ void TF_Consultar_Eventos_NFe::btnLocalizarClick(QObject *)
     const int empresa = Q_NFe->IsEmpty() ? RetornaEmpresa().toInt() : Q_NFe->FieldByName(QStringLiteral("codigo_empresa")).AsInteger();
     if (!cliente_.configurarParametrosEdoc(empresa, Variant(), ColunasEdoc::Xml))
         throw Abort();
-    QString resposta;
-    try {
-        resposta = cliente_.Get(QStringLiteral("/ManagerAPIWeb/nfe/consulta"),
-                                {{QStringLiteral("Campos"), CamposEventos},
-                                 {QStringLiteral("Visao"), QStringLiteral("TspdVWEventos")},
-                                 {QStringLiteral("Filtro"), QStringLiteral("chavenota=") + Q_NFe->FieldByName(QStringLiteral("chave_acesso")).AsString()}});
-    } catch (const Exception &e) {
-        Dialogs::MessageDlg(QStringLiteral("Erro ao executar consulta:") + TraduzErro(e, this).Texto, MsgDlgType::Error, mbOK);
+    const RespostaServicoEdoc lido =
+        ConsultaTextoEdoc(cliente_, QStringLiteral("/ManagerAPIWeb/nfe/consulta"),
+                          {{QStringLiteral("Campos"), CamposEventos},
+                           {QStringLiteral("Visao"), QStringLiteral("TspdVWEventos")},
+                           {QStringLiteral("Filtro"), QStringLiteral("chavenota=") + Q_NFe->FieldByName(QStringLiteral("chave_acesso")).AsString()}},
+                          QStringLiteral("Consulta dos eventos"));
+    if (lido.leitura.respostaDeErro) {
+        Dialogs::MessageDlg(QStringLiteral("Ocorreu um erro ao executar consulta: \"") + lido.texto + u'"', MsgDlgType::Warning, mbOK);
         throw Abort();
     }
-    if (resposta.contains(QLatin1String("EXCEPTION"))) {
-        Dialogs::MessageDlg(QStringLiteral("Ocorreu um erro ao executar consulta: \"") + cliente_.SemSegredos(resposta) + u'"',
-                            MsgDlgType::Warning, mbOK);
+    // A page, an empty reply or no reply is no list of events: nothing is
+    // recorded and the clerk is told, never "no events".
+    if (!lido.aceito()) {
+        Dialogs::MessageDlg(QStringLiteral("Erro ao executar consulta:") + lido.falha(), MsgDlgType::Error, mbOK);
         throw Abort();
     }
-    if (resposta.contains(QLatin1String("Nenhum registro encontrado")) || resposta.trimmed().isEmpty()) {
+    const QString &resposta = lido.texto;
+    if (resposta.contains(QLatin1String("Nenhum registro encontrado"))) {
         Dialogs::MessageDlg(QStringLiteral("Nenhum registro encontrado."), MsgDlgType::Information, mbOK);
         throw Abort();
     }

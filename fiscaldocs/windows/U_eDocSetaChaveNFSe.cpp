@@ -1,8 +1,6 @@
 #include "fiscaldocs/windows/U_eDocSetaChaveNFSe.h"
 
 #include "fiscaldocs/nfse/RetornoNFSe.h"
-#include "foundation/ConfiguracaoImplantacao.h"
-#include "platform/db/ConexaoOdbc.h"
 #include "platform/types/Exception.h"
 #include "platform/ui/Controls.h"
 #include "platform/ui/Dialogs.h"
@@ -10,21 +8,6 @@
 #include <QScopeGuard>
 
 TF_eDocSetaChaveNFSe *F_eDocSetaChaveNFSe = nullptr;
-
-namespace {
-
-// The gateway's RPS marked sent with the typed key, only where it was rejected.
-const char *const SqlAplicaChave = R"(UPDATE "TspdNFSe"
-   SET nprotocolo = ?, dtautorizacao = ?, nnota = ?, codverificacao = ?, situacao = ?
- WHERE nrps = ? AND situacao = ?)";
-
-QString fonteDeDados()
-{
-    const QString nome = ConfiguracaoImplantacaoOpcional(QString::fromLatin1(CONFIG_DSN_EDOC_NFSE));
-    return nome.isEmpty() ? QStringLiteral("EdocNFSe") : nome;
-}
-
-} // namespace
 
 TF_eDocSetaChaveNFSe::TF_eDocSetaChaveNFSe(QWidget *Owner) : TFilter(Owner)
 {
@@ -56,20 +39,7 @@ void TF_eDocSetaChaveNFSe::B_OKClick(QObject *Sender)
         edChave->setFocus();
         throw Abort();
     }
-    const QString fonte = fonteDeDados();
-    try {
-        ConexaoOdbc gateway(QStringLiteral("DSN=") + fonte);
-        linhasAlteradas = gateway.Executa(QString::fromUtf8(SqlAplicaChave),
-                                          {ProtocoloChaveNFSe(chave, QDate::currentDate()), QDate::currentDate(), rps, QString(),
-                                           QStringLiteral("ENVIADA"), rps, QStringLiteral("REJEITADA")});
-    } catch (const Exception &e) {
-        // The clerk reads what failed in the product's words; the driver's
-        // own text follows for whoever sets the station up.
-        throw Exception(QStringLiteral("A chave não foi aplicada: não foi possível gravar na tabela de NFS-e do Manager e-Doc pela "
-                                       "fonte de dados ODBC \"%1\". Verifique a fonte de dados desta estação.\n")
-                            .arg(fonte)
-                        + e.message());
-    }
+    linhasAlteradas = AplicaChaveNFSe(chave, rps, QDate::currentDate());
     Dialogs::ShowMessage(linhasAlteradas > 0
                              ? QStringLiteral("Ok, chave aplicada!")
                              : QStringLiteral("Nenhuma linha alterada: o Manager e-Doc não tem a RPS ") + rps

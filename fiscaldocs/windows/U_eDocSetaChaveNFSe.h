@@ -1,5 +1,6 @@
 #pragma once
 
+#include "fiscaldocs/nfse/CicloNFSe.h"
 #include "foundation/forms/U_Global_Form.h"
 
 class Edit;
@@ -31,9 +32,6 @@ public:
 };
 
 extern TF_eDocSetaChaveNFSe *F_eDocSetaChaveNFSe;
-
-// The deployment setting naming the ODBC data source of the gateway's table.
-inline constexpr const char *CONFIG_DSN_EDOC_NFSE = "VALTRINO_EDOC_NFSE_DSN";
 
 // Creates the window into F_eDocSetaChaveNFSe with the RPS number, shows it
 // modally and releases it.

@@ -167,8 +167,8 @@ TEST_F(ImpressaoGatewayTeste, ImpressaoPorPdfMescladoNaImpressoraPadrao)
     EXPECT_TRUE(QFileInfo(arquivos.first()).fileName().contains(QRegularExpression(u"^Danfe\\d{14}\\.pdf$"_qs)));
     EXPECT_EQ(paginas(arquivos.first()), 2);
     EXPECT_TRUE(impressoes("nfe").isEmpty());
-    EXPECT_TRUE(log.contains(u"Documento 5003 não impresso: Atenção! O Manager eDoc não respondeu com o endereço do documento: "
-                             "Impressão agendada|#ff0000"_qs))
+    EXPECT_TRUE(log.contains(u"Documento 5003 não impresso: Download do PDF não confirmado pelo Manager e-Doc: o Manager e-Doc não "
+                             "respondeu com o endereço do documento: Impressão agendada|#ff0000"_qs))
         << log.join(u'\n').toStdString();
     EXPECT_TRUE(mensagens.isEmpty()) << mensagens.join(u'\n').toStdString();
 }
@@ -367,7 +367,7 @@ TEST_F(ImpressaoGatewayTeste, DocumentoImportado)
     };
     naJanelaImportada([](TF_eDoc &w) { w.btnPreview->Click(); });
     EXPECT_TRUE(programas.isEmpty());
-    EXPECT_TRUE(log.contains(u"EXCEPTION|EspdManNFeHandleNotFoundException|Documento não encontrado.|#ff0000"_qs))
+    EXPECT_TRUE(log.contains(u"EspdManNFeHandleNotFoundException Documento não encontrado.|#ff0000"_qs))
         << log.join(u'\n').toStdString();
 
     executa(u"UPDATE kavro_fis.mde_xmlnfe SET arquivo_xml = NULL WHERE chave = '%1'"_qs.arg(chave));
