@@ -1,6 +1,7 @@
 #include "fiscaldocs/pos/OperacoesNFCe.h"
 
 #include "fiscaldocs/gateway/RetornoManager.h"
+#include "fiscaldocs/gateway/ServicosEdoc.h"
 #include "fiscaldocs/pos/ConexaoPDV.h"
 #include "fiscaldocs/pos/OperacoesNFCeSQL.h"
 #include "fiscaldocs/pos/SAT.h"
@@ -925,22 +926,15 @@ void TOperacoesNFCe::EnviarEmailNFCe(double idCupom, const QString &emails, cons
         return;
     linha(fita, idCupom, SeparadorFita);
     linha(fita, idCupom, QStringLiteral("Enviando e-mail..."));
-    QString resposta;
-    const auto registra = [&] {
-        linha(fita, idCupom, QStringLiteral("   ") + resposta);
+    const RespostaServicoEdoc resposta = EnviaEmailEdoc(cliente_, PastaNFCe(tipo), {{QStringLiteral("EmailDestinatario"), emails},
+                                                                                     {QStringLiteral("ChaveNota"), chave}});
+    // "Sent" only on the gateway's "OK": a refusal, a page, an empty reply
+    // or a cut is told on the tape as it is, and raised.
+    linha(fita, idCupom, QStringLiteral("   ") + (resposta.aceito() ? resposta.texto.trimmed() : resposta.falha()));
+    if (resposta.aceito())
         linha(fita, idCupom, QStringLiteral("   E-mail enviado para: ") + emails);
-        linha(fita, idCupom, SeparadorFita);
-    };
-    try {
-        resposta = cliente_.PostTexto(QStringLiteral("/ManagerAPIWeb/%1/email").arg(PastaNFCe(tipo)),
-                                      QStringLiteral("EmailDestinatario=") + emails + QStringLiteral("\r\nChaveNota=") + chave
-                                          + QStringLiteral("\r\n"));
-        cliente_.validaException(resposta);
-    } catch (...) {
-        registra();
-        throw;
-    }
-    registra();
+    linha(fita, idCupom, SeparadorFita);
+    ExigeAceito(resposta);
 }
 
 void TOperacoesNFCe::RecuperarXMLNFCe(const QString &chave, FitaNFCe *fita, double idCupom, TTipoEnvioNFCe tipo)

@@ -13,6 +13,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 // The point-of-sale operations against the stand-in gateway, on the demo
 // coupons of db/852_edoc_pdv_demo.sql over a point-of-sale connection of
 // the test's own: sending (authorised, refused before any request, errors
@@ -532,6 +534,30 @@ TEST_F(OperacoesNFCeTeste, InutilizacaoComESemExibirAExcecao)
     gateway.setRespostaInutilizacao(u"135|103|Lote recebido"_qs);
     EXPECT_NO_THROW(ops->InutilizarNFCe(u"1"_qs, u"1"_qs, u"2"_qs, QString(), true, TTipoEnvioNFCe::teNFCE));
     EXPECT_FALSE(gateway.inutilizacoes().last().contains(u"justificativa"_qs));
+}
+
+// The tape says "E-mail enviado para" only on the gateway's "OK": its
+// refusal, a proxy's page, an empty or HTML body or a cut is written as it is
+// and raised.
+TEST_F(OperacoesNFCeTeste, EmailSoEnviadoNaRespostaDoGateway)
+{
+    autoriza(1);
+    const QString emails = u"ana@example.com.br"_qs;
+    const std::pair<const char *, std::function<void()>> falhas[] = {
+        {"o erro do gateway",
+         [&] { gateway.falhaNaProxima(u"nfce/email"_qs, StandInReply::text(200, "EXCEPTION|EspdManEmailException|Caixa postal cheia")); }},
+        {"504 com página de exceção", [&] { gateway.falhaNaProxima(u"nfce/email"_qs, StandInGateway::Falha::Proxy504Excecao); }},
+        {"200 vazio", [&] { gateway.falhaNaProxima(u"nfce/email"_qs, StandInGateway::Falha::Vazio200); }},
+        {"200 HTML", [&] { gateway.falhaNaProxima(u"nfce/email"_qs, StandInGateway::Falha::Html200); }},
+        {"corte", [&] { gateway.falhaNaProxima(u"nfce/email"_qs, StandInGateway::Falha::CorteAposPedido); }},
+    };
+    for (const auto &[nome, falha] : falhas) {
+        SCOPED_TRACE(nome);
+        FitaTeste fitaDoCaso;
+        falha();
+        EXPECT_THROW(ops->EnviarEmailNFCe(1, emails, chave(1), &fitaDoCaso, TTipoEnvioNFCe::teNFCE), Exception);
+        EXPECT_FALSE(fitaDoCaso.procura(u"   E-mail enviado para: "_qs + emails)) << fitaDoCaso.textos().join(u'\n').toStdString();
+    }
 }
 
 TEST_F(OperacoesNFCeTeste, EmailXmlEImpressao)
