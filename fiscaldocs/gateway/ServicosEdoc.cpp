@@ -169,7 +169,12 @@ RespostaServicoEdoc ConfirmaEdoc(ClienteEdoc &cliente, const QString &caminho, c
 
 RespostaServicoEdoc EnviaEmailEdoc(ClienteEdoc &cliente, const QString &pasta, const CamposEdoc &campos)
 {
-    return LeOk(cliente, cliente.TrocaTexto(Prefixo + pasta + QStringLiteral("/email"), LinhasDeCampos(campos)), QStringLiteral("Envio do email"));
+    return EnviaTextoEmailEdoc(cliente, pasta, LinhasDeCampos(campos));
+}
+
+RespostaServicoEdoc EnviaTextoEmailEdoc(ClienteEdoc &cliente, const QString &pasta, const QString &linhas)
+{
+    return LeOk(cliente, cliente.TrocaTexto(Prefixo + pasta + QStringLiteral("/email"), linhas), QStringLiteral("Envio do email"));
 }
 
 RespostaServicoEdoc BaixaXmlEdoc(ClienteEdoc &cliente, const QString &pasta, const CamposEdoc &consulta)

@@ -59,6 +59,9 @@ RespostaServicoEdoc ConfirmaEdoc(ClienteEdoc &cliente, const QString &caminho, c
 // `pasta`/email: the fields as one encoded text of "name=value" lines (a
 // field with an empty value left out); accepted only on the gateway's "OK".
 RespostaServicoEdoc EnviaEmailEdoc(ClienteEdoc &cliente, const QString &pasta, const CamposEdoc &campos);
+// The same with the lines as the kind wrote them (a correction letter's,
+// whose values travel encoded in their lines), the whole text encoded.
+RespostaServicoEdoc EnviaTextoEmailEdoc(ClienteEdoc &cliente, const QString &pasta, const QString &linhas);
 // `pasta`/xml: accepted only when the reply is a whole, well-formed XML.
 RespostaServicoEdoc BaixaXmlEdoc(ClienteEdoc &cliente, const QString &pasta, const CamposEdoc &consulta);
 // nfse/exportaxml: the fields as one encoded text of lines; the reply is the

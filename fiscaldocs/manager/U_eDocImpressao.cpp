@@ -6,6 +6,7 @@
 
 #include "fiscaldocs/manager/U_eDocCancelamento.h"
 #include "fiscaldocs/manager/U_eDocImpressaoSQL.h"
+#include "fiscaldocs/nfe/SituacaoNFe.h"
 #include "fiscaldocs/manager/U_eDocValidaNumeroNota.h"
 #include "fiscaldocs/nfe/CancelamentoNFe.h"
 #include "foundation/ConsultaSQL.h"
@@ -136,12 +137,7 @@ void TF_eDoc::imprimirNota(int idNota, const QString &impressora)
 void TF_eDoc::marcarNotaImpressa(int idNota)
 {
     try {
-        Query q(QStringLiteral("Data_Base"));
-        q.SQL.SetText(QString::fromUtf8(SqlMarcarNotaImpressa));
-        q.ParamByName(QStringLiteral("id_nota")).SetValue(Variant(idNota));
-        q.ExecSQL();
-        if (q.RowsAffected() != 1)
-            throw Exception(QStringLiteral("A nota já não está em digitação: outro usuário a imprimiu."));
+        marcarNFeImpressa(idNota);
     } catch (const std::exception &e) {
         throw Exception(QStringLiteral("Problemas ao setar a situação da Nota para Impressa! \r") + QString::fromUtf8(e.what()));
     }

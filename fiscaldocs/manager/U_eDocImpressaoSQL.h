@@ -70,13 +70,6 @@ SELECT n.numero_documento
    AND n.situacao <> 'D'
 )";
 
-// A note printed: from editing to 'A'. Only a note still in editing moves, so
-// a note another clerk printed meanwhile is not printed twice.
-inline constexpr const char *SqlMarcarNotaImpressa = R"(
-UPDATE kavro_nfe.nota_fiscal SET situacao = 'A'
- WHERE id_nota_fiscal = :id_nota AND situacao = 'D'
-)";
-
 // The user's printer for printed notes.
 inline constexpr const char *SqlImpressoraUsuario = R"(
 SELECT trim(coalesce(impressora, '')) FROM kavro.usuario_preferencias WHERE usuario = upper(session_user)

@@ -86,6 +86,16 @@ void setarSituacaoNFeDenegada(int idNota)
                  QStringLiteral("Problemas ao setar a situação da NFe para Denegada!"));
 }
 
+void marcarNFeImpressa(int idNota)
+{
+    Query q(QStringLiteral("Data_Base"));
+    q.SQL.SetText(QString::fromUtf8(SituacaoNFeSQL::Impressa));
+    q.ParamByName(QStringLiteral("id_nota")).SetValue(Variant(idNota));
+    q.ExecSQL();
+    if (q.RowsAffected() != 1)
+        throw Exception(QStringLiteral("A nota já não está em digitação: outro usuário a imprimiu."));
+}
+
 void setarFormaEmissaoNFe(int idNota, int formaEmissao, const QString &justificativa)
 {
     executaPasso(SituacaoNFeSQL::FormaEmissao,

@@ -36,6 +36,10 @@ void setarSituacaoNFeAutorizada(int idNota, const QString &dataAutorizacao, cons
 void setarSituacaoNFeDigitacao(int idNota);
 // The denial through kavro_nfe.pkg_nota_fiscal__denegar_nfe_facade.
 void setarSituacaoNFeDenegada(int idNota);
+// A note printed on the printed form: from "D" to "A" in the caller's
+// transaction; a note no longer in "D" (another clerk printed it) raises
+// "A nota já não está em digitação: outro usuário a imprimiu.".
+void marcarNFeImpressa(int idNota);
 // The emission form and contingency reason through
 // kavro_nfe.pkg_nota_fiscal__setarformaemissao.
 void setarFormaEmissaoNFe(int idNota, int formaEmissao, const QString &justificativa);

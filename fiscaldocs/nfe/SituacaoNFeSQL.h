@@ -66,4 +66,11 @@ UPDATE kavro_nfe.nota_fiscal
  WHERE id_nota_fiscal = :id_nota
 )";
 
+// A note printed: from editing to 'A'. Only a note still in editing moves, so
+// a note another clerk printed meanwhile is not printed twice.
+inline constexpr const char *Impressa = R"(
+UPDATE kavro_nfe.nota_fiscal SET situacao = 'A'
+ WHERE id_nota_fiscal = :id_nota AND situacao = 'D'
+)";
+
 } // namespace SituacaoNFeSQL

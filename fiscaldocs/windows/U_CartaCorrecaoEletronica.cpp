@@ -2,9 +2,9 @@
 #include "foundation/forms/U_Erro.h"
 
 #include "fiscaldocs/gateway/RotinasEdoc.h"
+#include "fiscaldocs/gateway/ServicosEdoc.h"
 #include "fiscaldocs/nfe/TipoNFe.h"
 #include "fiscaldocs/windows/RegrasJanelasEdoc.h"
-#include "foundation/ClientesServicosExternos.h"
 #include "foundation/ConsultaSQL.h"
 #include "foundation/U_KAVRO.h"
 #include "foundation/reports/U_KAVRO_Arquivos.h"
@@ -16,9 +16,7 @@
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/RichEdit.h"
 
-#include <QFile>
 #include <algorithm>
-#include <QUrl>
 
 U_CartaCorrecaoEletronica::TF_CartaCorrecaoEletronica *F_CartaCorrecaoEletronica = nullptr;
 U_CartaCorrecaoEletronica::TF_CartaCorrecaoEletronicaDetalhe *F_CartaCorrecaoEletronicaDetalhe = nullptr;
@@ -416,8 +414,9 @@ void TF_CartaCorrecaoEletronica::EnviarXMLCCeDestinatario(bool reenviandoEmail)
         exibirLog(QStringLiteral("Carregando parâmetros..."), clBlack);
         const QString corpo = CorpoEmailCCe(ultimo, chave());
         exibirLog(QStringLiteral("Enviando email..."), clBlack);
-        // The values go encoded in the lines, and the whole text encoded again.
-        cliente_.validaException(cliente_.PostTexto(QStringLiteral("/ManagerAPIWeb/nfe/email"), corpo));
+        // The values go encoded in the lines, and the whole text encoded
+        // again; sent only on the gateway's "OK".
+        ExigeAceito(EnviaTextoEmailEdoc(cliente_, QStringLiteral("nfe"), corpo));
     }
     if (reenviandoEmail)
         Dialogs::MessageDlg(QStringLiteral("XML da Carta de Correção Eletrônica enviado com sucesso para o Destinatário da NFe!\rEnviada para: ")
@@ -455,23 +454,16 @@ void TF_CartaCorrecaoEletronica::btnReenviarEmailClick(QObject *)
 QString TF_CartaCorrecaoEletronica::baixaPDF()
 {
     setarParametrosCookie();
-    const QString endereco = cliente_.Get(QStringLiteral("/ManagerAPIWeb/nfe/imprime"), {{QStringLiteral("DOCUMENTO"), QStringLiteral("CCE")},
-                                                                                         {QStringLiteral("ChaveNota"), chave()},
-                                                                                         {QStringLiteral("url"), QStringLiteral("1")},
-                                                                                         {QStringLiteral("ModoImpressao"), QStringLiteral("PDF")}})
-                                 .trimmed();
-    cliente_.validaException(endereco);
-    // Only a web address is fetched; the file takes the key's name in the
-    // user's private folder, whatever the address says.
-    const QUrl url(endereco);
-    if (!url.isValid() || (url.scheme() != QLatin1String("http") && url.scheme() != QLatin1String("https")))
-        throw Exception(QStringLiteral("Endereço do PDF inválido: ") + UrlForMessages(endereco));
-    const HttpReply r = NovoClienteHttp(TamanhoResposta::Arquivo).get(endereco);
-    r.raiseForStatus();
+    // The gateway's address only, its file a PDF fetched without the
+    // cookie; the file takes the key's name in the user's private folder,
+    // whatever the address says.
+    const RespostaServicoEdoc pdf = ExigeAceito(BaixaPdfEdoc(cliente_, QStringLiteral("nfe"),
+                                                             {{QStringLiteral("DOCUMENTO"), QStringLiteral("CCE")},
+                                                              {QStringLiteral("ChaveNota"), chave()},
+                                                              {QStringLiteral("url"), QStringLiteral("1")},
+                                                              {QStringLiteral("ModoImpressao"), QStringLiteral("PDF")}}));
     const QString caminho = CaminhoArquivoPrivado(chave() + QStringLiteral(".pdf"));
-    QFile arquivo(caminho);
-    if (!arquivo.open(QIODevice::WriteOnly | QIODevice::Truncate) || arquivo.write(r.body) != r.body.size())
-        throw Exception(QStringLiteral("Não foi possível gravar o arquivo ") + caminho);
+    GravaArquivoEdoc(caminho, pdf.arquivo);
     return caminho;
 }
 
@@ -483,13 +475,13 @@ void TF_CartaCorrecaoEletronica::btnPreviewClick(QObject *)
 void TF_CartaCorrecaoEletronica::imprimeNoGerenciador(const QString &impressora)
 {
     setarParametrosCookie();
-    cliente_.validaException(cliente_.Get(QStringLiteral("/ManagerAPIWeb/nfe/imprime"),
-                                          {{QStringLiteral("DOCUMENTO"), QStringLiteral("CCE")},
-                                           {QStringLiteral("ChaveNota"), chave()},
-                                           {QStringLiteral("Impressora"), impressora},
-                                           {QStringLiteral("ModoImpressao"), QStringLiteral("Impressora")},
-                                           {QStringLiteral("quantidade"), QStringLiteral("1")},
-                                           {QStringLiteral("Url"), QStringLiteral("0")}}));
+    ExigeAceito(ImprimeNoGateway(cliente_, QStringLiteral("nfe"),
+                                 {{QStringLiteral("DOCUMENTO"), QStringLiteral("CCE")},
+                                  {QStringLiteral("ChaveNota"), chave()},
+                                  {QStringLiteral("Impressora"), impressora},
+                                  {QStringLiteral("ModoImpressao"), QStringLiteral("Impressora")},
+                                  {QStringLiteral("quantidade"), QStringLiteral("1")},
+                                  {QStringLiteral("Url"), QStringLiteral("0")}}));
 }
 
 void TF_CartaCorrecaoEletronica::btnImprimeClick(QObject *)
