@@ -28,8 +28,37 @@ const QString SqlTipoRemessa = QStringLiteral(R"(SELECT TIPO_REMESSA
 
 const QString SqlAtualizaTitulo = QStringLiteral(R"(UPDATE KAVRO_FIN.TITULO_RECEBER
    SET ID_INTEGRACAO_PLUGBOLETO = :ID_INTEGRACAO,
-       TIPO_REMESSA = :TIPO_REMESSA
+       TIPO_REMESSA = :TIPO_REMESSA,
+       INCLUSAO_PLUGBOLETO_INCERTA_EM = NULL,
+       INCLUSAO_PLUGBOLETO_INCERTA_USUARIO = NULL
  WHERE SEQUENCIAL_TITULO_RECEBER = :SEQUENCIAL_TITULO_RECEBER)");
+
+// Taken just before the post, under the title's row lock: only a title
+// without an id and without an unsettled sending is sent, and it carries the
+// mark of a sending in flight until the service's answer settles it.
+const QString SqlReservaTitulo = QStringLiteral(R"(UPDATE KAVRO_FIN.TITULO_RECEBER
+   SET INCLUSAO_PLUGBOLETO_INCERTA_EM = KAVRO.SYSDATE(),
+       INCLUSAO_PLUGBOLETO_INCERTA_USUARIO = CURRENT_USER
+ WHERE SEQUENCIAL_TITULO_RECEBER = :SEQUENCIAL_TITULO_RECEBER
+   AND ID_INTEGRACAO_PLUGBOLETO IS NULL
+   AND INCLUSAO_PLUGBOLETO_INCERTA_EM IS NULL)");
+
+const QString SqlEstadoTitulo = QStringLiteral(R"(SELECT ID_INTEGRACAO_PLUGBOLETO,
+       INCLUSAO_PLUGBOLETO_INCERTA_EM,
+       INCLUSAO_PLUGBOLETO_INCERTA_USUARIO
+  FROM KAVRO_FIN.TITULO_RECEBER
+ WHERE SEQUENCIAL_TITULO_RECEBER = :SEQUENCIAL_TITULO_RECEBER)");
+
+// A refusal tells the title is not at the service; a title registered in
+// the meantime keeps what it has.
+const QString SqlLiberaTitulo = QStringLiteral(R"(UPDATE KAVRO_FIN.TITULO_RECEBER
+   SET INCLUSAO_PLUGBOLETO_INCERTA_EM = NULL,
+       INCLUSAO_PLUGBOLETO_INCERTA_USUARIO = NULL
+ WHERE SEQUENCIAL_TITULO_RECEBER = :SEQUENCIAL_TITULO_RECEBER
+   AND ID_INTEGRACAO_PLUGBOLETO IS NULL)");
+
+const QString AvisoVerificar = QStringLiteral(
+    "O serviço pode ter registrado o boleto: verifique no PlugBoleto antes de enviá-lo novamente.");
 
 const QString SqlNumeroNota = QStringLiteral(R"(SELECT NS.NOTA_SAIDA
   FROM KAVRO_FIN.RELACIONAMENTO_TITULO_RECEBER R
@@ -164,6 +193,22 @@ public:
 
     void ErroLog(const QStringList &linhas) { erros_ << linhas; }
 
+    // A title the service may hold: two lines in the log, or a warning.
+    void Incerto(const QString &primeiraLinha)
+    {
+        if (log_)
+            erros_ << primeiraLinha << AvisoVerificar;
+        else
+            Dialogs::MessageDlg(primeiraLinha + u'\n' + AvisoVerificar, MsgDlgType::Warning, mbOK);
+    }
+
+    // A title registered before: a line in the log, nothing without one.
+    void JaRegistrado(const QString &linha)
+    {
+        if (log_)
+            sucessos_.append(linha);
+    }
+
     bool TemLog() const { return log_ != nullptr; }
 
     void Conclui()
@@ -199,31 +244,101 @@ void RegistraTitulo(const DataSet &titulos, const QString &idIntegracao)
     atualiza.ExecSQL();
 }
 
+void ExecutaNoTitulo(const QString &sql, qlonglong titulo)
+{
+    Query q(BaseDados);
+    q.SQL->SetText(sql);
+    q.ParamByName(QStringLiteral("SEQUENCIAL_TITULO_RECEBER")).SetAsLargeInt(titulo);
+    q.ExecSQL();
+}
+
+enum class EstadoInclusao { Livre, Registrado, Incerto };
+
+// Marks the title as being sent when it may be sent; else what it already is.
+EstadoInclusao ReservaTitulo(qlonglong titulo)
+{
+    Query reserva(BaseDados);
+    reserva.SQL->SetText(SqlReservaTitulo);
+    reserva.ParamByName(QStringLiteral("SEQUENCIAL_TITULO_RECEBER")).SetAsLargeInt(titulo);
+    reserva.ExecSQL();
+    if (reserva.RowsAffected() > 0)
+        return EstadoInclusao::Livre;
+    Query estado(BaseDados);
+    estado.SQL->SetText(SqlEstadoTitulo);
+    estado.ParamByName(QStringLiteral("SEQUENCIAL_TITULO_RECEBER")).SetAsLargeInt(titulo);
+    estado.Open();
+    if (estado.IsEmpty())
+        return EstadoInclusao::Livre;
+    return estado.FieldByName(QStringLiteral("ID_INTEGRACAO_PLUGBOLETO")).IsNull() ? EstadoInclusao::Incerto
+                                                                                  : EstadoInclusao::Registrado;
+}
+
+// Statuses by which the service tells it did not take the boleto.
+bool Recusa(int status)
+{
+    return status == 400 || status == 401 || status == 403 || status == 404;
+}
+
 void IncluiTitulo(const HttpClient &cliente, const ConfiguracaoPlugBoleto &config, const DataSet &titulos,
                   const TJSONObject &boleto, RelatorioInclusao &relatorio)
 {
     using namespace PlugBoletoRespostas;
     const QString nossoNumero = NossoNumero(titulos);
+    const QString oTitulo = QStringLiteral("Boleto com título nosso número ") + nossoNumero;
+    const qlonglong titulo = titulos.FieldByName(QStringLiteral("SEQUENCIAL_TITULO_RECEBER")).AsLargeInt();
+    switch (ReservaTitulo(titulo)) {
+    case EstadoInclusao::Registrado:
+        relatorio.JaRegistrado(oTitulo + QStringLiteral(" já está registrado no PlugBoleto."));
+        return;
+    case EstadoInclusao::Incerto:
+        relatorio.Incerto(oTitulo + QStringLiteral(" não foi enviado: uma inclusão anterior ficou sem resposta "
+                                                   "do PlugBoleto."));
+        return;
+    case EstadoInclusao::Livre:
+        break;
+    }
+    // From here on the mark stays unless the service's reply settles it.
+    const auto semResposta = [&](const QString &motivo) {
+        relatorio.Incerto(oTitulo + QStringLiteral(": o PlugBoleto não respondeu se incluiu o boleto. ") + motivo);
+    };
     HttpReply resposta;
     try {
         resposta = cliente.post(config.UrlApi + QStringLiteral("/api/v1/boletos/lote"),
                                 JsonBody(u'[' + boleto.toString() + u']'));
     } catch (const HttpTransportError &e) {
-        relatorio.Falha(nossoNumero, e.message(), e.message());
+        semResposta(e.message());
         return;
     }
 
-    switch (resposta.status) {
-    case 200: {
-        TJSONObject json(resposta.text());
-        if (ResultadoDaInclusao(json) == ResultadoInclusao::Erro) {
-            relatorio.Erro(QStringLiteral("Ocorreu um erro:") + TextoDoErro(json));
-            return;
+    if (resposta.status == 200) {
+        QString id, erro;
+        try {
+            TJSONObject json(resposta.text());
+            if (ResultadoDaInclusao(json) == ResultadoInclusao::Erro)
+                erro = TextoDoErro(json);
+            else
+                id = IdIntegracao(json);
+        } catch (const Exception &) {
+            id.clear();
+            erro.clear();
         }
-        RegistraTitulo(titulos, IdIntegracao(json));
-        relatorio.Sucesso(QStringLiteral("Boleto com título nosso número ") + nossoNumero + QStringLiteral(" foi incluído."));
+        if (!erro.isEmpty()) {
+            ExecutaNoTitulo(SqlLiberaTitulo, titulo);
+            relatorio.Erro(QStringLiteral("Ocorreu um erro:") + erro);
+        } else if (!id.isEmpty()) {
+            RegistraTitulo(titulos, id);
+            relatorio.Sucesso(oTitulo + QStringLiteral(" foi incluído."));
+        } else {
+            semResposta(QStringLiteral("A resposta (HTTP 200) não é a do serviço."));
+        }
         return;
     }
+    if (!Recusa(resposta.status)) {
+        semResposta(QStringLiteral("Resposta HTTP %1.").arg(resposta.status));
+        return;
+    }
+    ExecutaNoTitulo(SqlLiberaTitulo, titulo);
+    switch (resposta.status) {
     case 400:
         if (relatorio.TemLog())
             relatorio.ErroLog({QStringLiteral("Boleto com o título nosso número ") + nossoNumero +
@@ -239,11 +354,10 @@ void IncluiTitulo(const HttpClient &cliente, const ConfiguracaoPlugBoleto &confi
     case 403:
         relatorio.Falha(nossoNumero, AvisoContaInvalida, AvisoContaInvalida);
         return;
-    default:
-        if (resposta.status >= 400) {
-            const QString motivo = QStringLiteral("O serviço PlugBoleto recusou o pedido (HTTP %1).").arg(resposta.status);
-            relatorio.Falha(nossoNumero, motivo, motivo);
-        }
+    default: {
+        const QString motivo = QStringLiteral("O serviço PlugBoleto recusou o pedido (HTTP %1).").arg(resposta.status);
+        relatorio.Falha(nossoNumero, motivo, motivo);
+    }
     }
 }
 
@@ -339,6 +453,25 @@ void IncluirBoletosPlugBoleto(DataSet &titulos, DataSet &observacao, RichEdit *l
         throw;
     }
     relatorio.Conclui();
+}
+
+QString InclusaoIncertaPlugBoleto(double SequencialTitulo)
+{
+    Query estado(BaseDados);
+    estado.SQL->SetText(SqlEstadoTitulo);
+    estado.ParamByName(QStringLiteral("SEQUENCIAL_TITULO_RECEBER")).SetAsLargeInt(qlonglong(SequencialTitulo));
+    estado.Open();
+    if (estado.IsEmpty() || !estado.FieldByName(QStringLiteral("ID_INTEGRACAO_PLUGBOLETO")).IsNull() ||
+        estado.FieldByName(QStringLiteral("INCLUSAO_PLUGBOLETO_INCERTA_EM")).IsNull())
+        return {};
+    return FormatDateTime(QStringLiteral("dd/mm/yyyy hh:nn"),
+                          estado.FieldByName(QStringLiteral("INCLUSAO_PLUGBOLETO_INCERTA_EM")).AsDateTime()) +
+           QStringLiteral(" por ") + estado.FieldByName(QStringLiteral("INCLUSAO_PLUGBOLETO_INCERTA_USUARIO")).AsString();
+}
+
+void LiberaReenvioPlugBoleto(double SequencialTitulo)
+{
+    ExecutaNoTitulo(SqlLiberaTitulo, qlonglong(SequencialTitulo));
 }
 
 // --- Reply readers --------------------------------------------------------------------

@@ -58,7 +58,21 @@ HttpClient NovoClientePlugBoleto(const ConfiguracaoPlugBoleto &Configuracao,
 // service's id and its account's remittance type. What happened to each
 // title goes to `log` (red errors, then green successes) or, without a log,
 // to message boxes.
+// A title is sent only when the database shows it without an id and without
+// an unsettled inclusion, read and marked under its row lock just before the
+// post: a registered title is skipped (a line in the log), a title the
+// service may hold is skipped with the warning to check it there. A post the
+// service does not answer (no reply, a cut connection, a 5xx page, a 200
+// that is not its answer) leaves that mark on the title; a registration, a
+// `_falha` or a refusal (400, 401, 403, 404) clears it.
 void IncluirBoletosPlugBoleto(DataSet &titulos, DataSet &observacao, RichEdit *log);
+
+// "dd/mm/yyyy hh:nn por LOGIN" of the title's unsettled inclusion; empty when
+// it has none (or is registered).
+QString InclusaoIncertaPlugBoleto(double SequencialTitulo);
+// Clears the unsettled inclusion of an unregistered title: the clerk checked
+// at the service and sends it again.
+void LiberaReenvioPlugBoleto(double SequencialTitulo);
 
 // The compact JSON array of the inclusion objects of every row of `titulos`,
 // with the title's observation cut into message lines; empty without titles.

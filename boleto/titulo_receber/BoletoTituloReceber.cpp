@@ -5,6 +5,7 @@
 #include "platform/db/Database.h"
 #include "platform/db/Query.h"
 #include "platform/types/Exception.h"
+#include "platform/ui/PerguntaPadraoNao.h"
 
 namespace {
 
@@ -152,6 +153,16 @@ void TConsultasPlugBoleto::NumeraSeNecessario()
 
 void TConsultasPlugBoleto::Registra()
 {
+    const QString incerta = InclusaoIncertaPlugBoleto(Titulo);
+    if (!incerta.isEmpty()) {
+        const QString pergunta =
+            QStringLiteral("A inclusão deste boleto no PlugBoleto em ") + incerta +
+            QStringLiteral(" ficou sem resposta do serviço, que pode ter registrado o boleto. Verifique no PlugBoleto "
+                           "antes de enviá-lo novamente.\n\nJá verificou e deseja enviar o boleto novamente?");
+        if (Dialogs::PerguntaPadraoNao(pergunta) != ModalResult::Yes)
+            throw Abort();
+        LiberaReenvioPlugBoleto(Titulo);
+    }
     IncluirBoletosPlugBoleto(*Q_ParametrosPlugBoleto, *Q_Obs_Banco, nullptr);
 }
 

@@ -64,7 +64,9 @@ public:
     void Reabre();
     // A title without nosso número (null or ".") is numbered and the queries reloaded.
     void NumeraSeNecessario();
-    // Registers the boleto with the service (messages in boxes).
+    // Registers the boleto with the service (messages in boxes). A title whose
+    // last inclusion had no answer is sent only when the clerk, asked (No by
+    // default), says it was checked at the service; else Abort, nothing sent.
     void Registra();
     void Fecha();
 };

@@ -1,4 +1,5 @@
 #include "platform/ui/Dialogs.h"
+#include "platform/ui/PerguntaPadraoNao.h"
 
 #include "platform/ui/Form.h"
 #include "platform/ui/Translation.h"
@@ -63,7 +64,8 @@ ModalResult escapeResult(MsgDlgButtons buttons)
     return ModalResult::OK;
 }
 
-ModalResult showBox(const QString &text, const QString &caption, MsgDlgType type, MsgDlgButtons buttons)
+ModalResult showBox(const QString &text, const QString &caption, MsgDlgType type, MsgDlgButtons buttons,
+                    MsgDlgButtons defaultButton = 0)
 {
     ModalRequest request;
     request.kind = ModalRequest::Kind::Message;
@@ -81,8 +83,12 @@ ModalResult showBox(const QString &text, const QString &caption, MsgDlgType type
     QMessageBox box(iconFor(type), request.caption, text, QMessageBox::NoButton, QApplication::activeWindow());
     QList<QPair<QAbstractButton *, ModalResult>> made;
     for (const ButtonInfo &info : kButtons)
-        if (buttons & info.button)
-            made.append({box.addButton(ButtonCaption(info.button), info.role), info.result});
+        if (buttons & info.button) {
+            QPushButton *b = box.addButton(ButtonCaption(info.button), info.role);
+            if (info.button == defaultButton)
+                box.setDefaultButton(b);
+            made.append({b, info.result});
+        }
     box.exec();
     for (const auto &[b, result] : made)
         if (box.clickedButton() == b)
@@ -216,6 +222,11 @@ QString ButtonCaption(MsgDlgButton button)
 ModalResult MessageDlg(const QString &Msg, MsgDlgType Type, MsgDlgButtons Buttons)
 {
     return showBox(Msg, CaptionFor(Type), Type, Buttons);
+}
+
+ModalResult PerguntaPadraoNao(const QString &Msg)
+{
+    return showBox(Msg, CaptionFor(MsgDlgType::Confirmation), MsgDlgType::Confirmation, mbYesNo, mbNo);
 }
 
 ModalResult MessageBox(const QString &Text, const QString &Caption, MsgDlgType Type, MsgDlgButtons Buttons)

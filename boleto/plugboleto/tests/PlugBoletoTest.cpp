@@ -11,6 +11,7 @@
 #include "platform/types/Format.h"
 #include "platform/ui/RichEdit.h"
 #include "testsupport/DataBaseTest.h"
+#include "testsupport/SessoesParalelas.h"
 #include "testsupport/StandInServer.h"
 
 #include <QCoreApplication>
@@ -22,7 +23,9 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <map>
+#include <thread>
 #include <vector>
 #include <memory>
 
@@ -283,8 +286,6 @@ TEST_F(PlugBoletoTest, EveryRefusedTitleIsReported)
          {QStringLiteral(" Boleto 00000000123 não Gerado, ") + recusou.arg(401)}},
         {"404", StandInReply::text(404, "Not Found"), naoIncluido + recusou.arg(404),
          {QStringLiteral(" Boleto 00000000123 não Gerado, ") + recusou.arg(404)}},
-        {"500", StandInReply::text(500, "erro interno"), naoIncluido + recusou.arg(500),
-         {QStringLiteral(" Boleto 00000000123 não Gerado, ") + recusou.arg(500)}},
         {"200 with a failure", StandInReply::json(200, Falha),
          QStringLiteral(R"(Ocorreu um erro:"CedenteContaNumero":"Campo obrigatório","TituloValor":"Valor inválido")"),
          {QStringLiteral(R"(Ocorreu um erro:"CedenteContaNumero":"Campo obrigatório","TituloValor":"Valor inválido")")}},
@@ -306,36 +307,157 @@ TEST_F(PlugBoletoTest, EveryRefusedTitleIsReported)
             } else {
                 EXPECT_EQ(mensagens, c.mensagens);
             }
-            EXPECT_EQ(valor("SELECT COALESCE(id_integracao_plugboleto, '<nulo>') FROM kavro_fin.titulo_receber "
+            // A refusal leaves the title free to be sent again.
+            EXPECT_EQ(valor("SELECT COALESCE(id_integracao_plugboleto, '<nulo>') || '/' || "
+                            "(inclusao_plugboleto_incerta_em IS NULL) FROM kavro_fin.titulo_receber "
                             "WHERE sequencial_titulo_receber = 69001"),
-                      QStringLiteral("<nulo>"));
+                      QStringLiteral("<nulo>/true"));
         }
     }
 }
 
-TEST_F(PlugBoletoTest, AServiceOutOfReachIsReportedPerTitle)
+TEST_F(PlugBoletoTest, AServiceOutOfReachLeavesEveryTitleToBeChecked)
 {
     api.reset(); // nothing listens at the configured address any more
     IncluirBoletosPlugBoleto(*titulos, *observacao, log.get());
     const QStringList linhas = LinhasDoLog().split(u'\n');
     ASSERT_EQ(linhas.size(), 4);
-    EXPECT_EQ(linhas.at(0), QStringLiteral("Boleto com título nosso número 00000000123 não foi incluído. "));
-    EXPECT_EQ(linhas.at(2), QStringLiteral("Boleto com título nosso número 00000000124 não foi incluído. "));
-    EXPECT_FALSE(linhas.at(1).isEmpty());
+    EXPECT_TRUE(linhas.at(0).startsWith(
+        QStringLiteral("Boleto com título nosso número 00000000123: o PlugBoleto não respondeu se incluiu o boleto. ")))
+        << linhas.at(0).toStdString();
+    EXPECT_EQ(linhas.at(1), QStringLiteral("O serviço pode ter registrado o boleto: verifique no PlugBoleto antes de "
+                                           "enviá-lo novamente."));
+    EXPECT_TRUE(linhas.at(2).startsWith(QStringLiteral("Boleto com título nosso número 00000000124: ")));
     EXPECT_FALSE(LinhasDoLog().contains(QString::fromUtf8(TokenSH)));
+    EXPECT_EQ(valor("SELECT count(*) FROM kavro_fin.titulo_receber WHERE sequencial_titulo_receber IN (69001, 69002) "
+                    "AND inclusao_plugboleto_incerta_em IS NOT NULL AND inclusao_plugboleto_incerta_usuario = current_user"),
+              QStringLiteral("2"));
 }
 
-TEST_F(PlugBoletoTest, AReplyOutOfFormEndsTheRunAndKeepsWhatWasRegistered)
+// What each reply does to a title, by what the title already is: a title
+// that has an id or that the service may hold is never posted again; a reply
+// that does not tell whether the service took the boleto leaves the title
+// marked; an explicit answer settles it.
+TEST_F(PlugBoletoTest, ATitleTheServiceMayHoldIsNeverPostedAgain)
+{
+    enum Efeito { Registrado, Recusado, Incerto };
+    struct Resposta {
+        const char *nome;
+        StandInReply resposta;
+        Efeito efeito;
+    };
+    const Resposta respostas[] = {
+        {"200 success", StandInReply::json(200, Sucesso("Nv7")), Registrado},
+        {"200 failure", StandInReply::json(200, Falha), Recusado},
+        {"400", StandInReply::json(400, R"({"_mensagem":"campos"})"), Recusado},
+        {"403", StandInReply::json(403, "{}"), Recusado},
+        {"504 page", StandInReply::text(504, "<html><body>504 Gateway Time-out</body></html>", "text/html"), Incerto},
+        {"empty 200", StandInReply::json(200, ""), Incerto},
+        {"HTML 200", StandInReply::text(200, "<html><body>Manutenção</body></html>", "text/html"), Incerto},
+        {"200 out of form", StandInReply::json(200, R"({"_status":"ok"})"), Incerto},
+        {"cut after the request", StandInReply::close(), Incerto},
+    };
+    enum Estado { SemId, ComId, Marcado };
+    const char *nomesEstado[] = {"without id", "with id", "marked uncertain"};
+    const QString estadoSql = QStringLiteral(
+        "SELECT COALESCE(id_integracao_plugboleto, '-') || '/' || "
+        "COALESCE(to_char(inclusao_plugboleto_incerta_em, 'YYYY-MM-DD') || ' ' || inclusao_plugboleto_incerta_usuario, '-') "
+        "FROM kavro_fin.titulo_receber WHERE sequencial_titulo_receber = 69001");
+    const QString marcaAgora = QStringLiteral("%1 ").arg(valor("SELECT to_char(kavro.sysdate(), 'YYYY-MM-DD')")) +
+                               valor("SELECT current_user");
+    titulos->SQL->Add(QStringLiteral(" LIMIT 1"));
+    titulos->Open();
+    for (const Resposta &r : respostas) {
+        for (const Estado estado : {SemId, ComId, Marcado}) {
+            SCOPED_TRACE(std::string(r.nome) + ", title " + nomesEstado[estado]);
+            Executa(QStringLiteral("UPDATE kavro_fin.titulo_receber SET id_integracao_plugboleto = %1, "
+                                   "inclusao_plugboleto_incerta_em = %2, inclusao_plugboleto_incerta_usuario = %3 "
+                                   "WHERE sequencial_titulo_receber = 69001")
+                        .arg(estado == ComId ? QStringLiteral("'Old9'") : QStringLiteral("NULL"),
+                             estado == Marcado ? QStringLiteral("TIMESTAMP '2026-12-01 10:30'") : QStringLiteral("NULL"),
+                             estado == Marcado ? QStringLiteral("'OUTRA'") : QStringLiteral("NULL")));
+            api->on("POST", "/api/v1/boletos/lote", r.resposta);
+            api->clearRequests();
+            log->clear();
+            mensagens.clear();
+
+            IncluirBoletosPlugBoleto(*titulos, *observacao, log.get());
+
+            const int posts = Pedidos("POST", "/api/v1/boletos/lote").size();
+            const QString avisoVerificar = QStringLiteral("verifique no PlugBoleto antes de enviá-lo novamente.");
+            switch (estado) {
+            case ComId:
+                EXPECT_EQ(posts, 0);
+                EXPECT_EQ(valor(estadoSql), QStringLiteral("Old9/-"));
+                EXPECT_EQ(LinhasDoLog(), QStringLiteral("Boleto com título nosso número 00000000123 já está registrado no PlugBoleto."));
+                break;
+            case Marcado:
+                EXPECT_EQ(posts, 0);
+                EXPECT_EQ(valor(estadoSql), QStringLiteral("-/2026-12-01 OUTRA"));
+                EXPECT_TRUE(LinhasDoLog().startsWith(QStringLiteral("Boleto com título nosso número 00000000123 não foi enviado: ")));
+                EXPECT_TRUE(LinhasDoLog().endsWith(avisoVerificar));
+                break;
+            case SemId:
+                EXPECT_EQ(posts, 1);
+                EXPECT_EQ(valor(estadoSql), r.efeito == Registrado ? QStringLiteral("Nv7/-")
+                                            : r.efeito == Recusado ? QStringLiteral("-/-")
+                                                                   : QStringLiteral("-/") + marcaAgora);
+                EXPECT_EQ(LinhasDoLog().endsWith(avisoVerificar), r.efeito == Incerto) << LinhasDoLog().toStdString();
+                break;
+            }
+        }
+    }
+}
+
+// Two clerks at once: the title is read when it is sent, under its row
+// lock. Another session registering it while this run waits is seen, and
+// the run does not post it.
+TEST_F(PlugBoletoTest, ATitleRegisteredByAnotherClerkMeanwhileIsNotPosted)
+{
+    api->on("POST", "/api/v1/boletos/lote", StandInReply::json(200, Sucesso("Nv7")));
+    titulos->SQL->Add(QStringLiteral(" LIMIT 1"));
+    titulos->Open();
+    // Each session on its own commits, as the clerks' windows do.
+    db->Rollback();
+    testsupport::SessaoParalela outro;
+    outro.exec(QStringLiteral("BEGIN; UPDATE kavro_fin.titulo_receber SET id_integracao_plugboleto = 'Out1' "
+                              "WHERE sequencial_titulo_receber = 69001"));
+    std::thread confirma([&outro] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        outro.exec(QStringLiteral("COMMIT"));
+    });
+    IncluirBoletosPlugBoleto(*titulos, *observacao, log.get());
+    confirma.join();
+    EXPECT_EQ(Pedidos("POST", "/api/v1/boletos/lote").size(), 0);
+    EXPECT_EQ(LinhasDoLog(), QStringLiteral("Boleto com título nosso número 00000000123 já está registrado no PlugBoleto."));
+    outro.exec(QStringLiteral("UPDATE kavro_fin.titulo_receber SET id_integracao_plugboleto = NULL "
+                              "WHERE sequencial_titulo_receber = 69001"));
+    db->StartTransaction();
+}
+
+// Without a log (the boleto windows) an unanswered inclusion is a warning
+// in the product's words; the title registered before it stays registered.
+TEST_F(PlugBoletoTest, AnUnansweredInclusionIsAWarningAndTheRunGoesOn)
 {
     int n = 0;
     api->on("POST", "/api/v1/boletos/lote", [&n](const StandInRequest &) {
-        return ++n == 1 ? StandInReply::json(200, Sucesso("Ab1")) : StandInReply::json(200, R"({"_status":"ok"})");
+        return ++n == 1 ? StandInReply::json(200, Sucesso("Ab1")) : StandInReply::text(502, "Bad Gateway");
     });
-    EXPECT_THROW(IncluirBoletosPlugBoleto(*titulos, *observacao, log.get()), NoSuchElementException);
-    EXPECT_EQ(LinhasDoLog(), QStringLiteral("Boleto com título nosso número 00000000123 foi incluído."));
-    EXPECT_EQ(valor("SELECT string_agg(sequencial_titulo_receber || '=' || COALESCE(id_integracao_plugboleto, '-'), ' ' "
-                    "ORDER BY sequencial_titulo_receber) FROM kavro_fin.titulo_receber WHERE sequencial_titulo_receber IN (69001, 69002)"),
-              QStringLiteral("69001=Ab1 69002=-"));
+    IncluirBoletosPlugBoleto(*titulos, *observacao, nullptr);
+    EXPECT_EQ(mensagens, QStringList{QStringLiteral(
+                             "Boleto com título nosso número 00000000124: o PlugBoleto não respondeu se incluiu o boleto. "
+                             "Resposta HTTP 502.\nO serviço pode ter registrado o boleto: verifique no PlugBoleto antes "
+                             "de enviá-lo novamente.")});
+    EXPECT_EQ(valor("SELECT string_agg(sequencial_titulo_receber || '=' || COALESCE(id_integracao_plugboleto, '-') || '/' || "
+                    "(inclusao_plugboleto_incerta_em IS NOT NULL), ' ' ORDER BY sequencial_titulo_receber) "
+                    "FROM kavro_fin.titulo_receber WHERE sequencial_titulo_receber IN (69001, 69002)"),
+              QStringLiteral("69001=Ab1/false 69002=-/true"));
+
+    // The clerk checked at the service: the title may be sent again.
+    EXPECT_EQ(InclusaoIncertaPlugBoleto(69002).endsWith(QStringLiteral(" por ") + valor("SELECT current_user")), true);
+    LiberaReenvioPlugBoleto(69002);
+    EXPECT_EQ(InclusaoIncertaPlugBoleto(69002), QString());
+    EXPECT_EQ(InclusaoIncertaPlugBoleto(69001), QString());
 }
 
 TEST_F(PlugBoletoTest, ObservationLinesAreCutAtPeriodsAndSeventyCharacters)

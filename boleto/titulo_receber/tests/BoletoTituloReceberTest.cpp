@@ -172,7 +172,8 @@ protected:
             DELETE FROM kavro_fin.conta_corrente WHERE sequencial_conta_corrente = 6936;
             DELETE FROM kavro_fin.agencia WHERE codigo_banco = 341 AND codigo_agencia = '0913';
             UPDATE kavro_fin.titulo_receber SET numero_titulo_banco = NULL, linha_digitavel_boleto = NULL,
-                   id_integracao_plugboleto = NULL
+                   id_integracao_plugboleto = NULL, inclusao_plugboleto_incerta_em = NULL,
+                   inclusao_plugboleto_incerta_usuario = NULL
              WHERE sequencial_titulo_receber BETWEEN 69301 AND 69305 OR sequencial_titulo_receber = 69703;
             UPDATE kavro_fin.titulo_receber SET numero_titulo_banco = '.' WHERE sequencial_titulo_receber = 69302;
             UPDATE kavro_fin.conta_corrente SET numero_boleto = 0 WHERE sequencial_conta_corrente IN (6935, 6941, 6973);
@@ -439,6 +440,67 @@ TEST_F(PlugBoletoTituloReceber, NumeraRegistraArmazenaEAbre)
     EXPECT_TRUE(desktop.value(0).startsWith("xdg-open") && desktop.value(0).endsWith("QUORVANEPlugBoleto.pdf"))
         << desktop.value(0).toStdString();
     EXPECT_EQ(detalhe.reaberturas, 1);
+}
+
+// The window never posts again a title the service may hold: a registered
+// title goes straight to the fetch and the print; a title whose last
+// inclusion had no answer is asked about (No by default) and sent again only
+// on the clerk's Yes.
+TEST_F(PlugBoletoTituloReceber, TituloQueOServicoPodeTerNaoVaiDeNovo)
+{
+    struct Caso {
+        const char *nome;
+        const char *id;       // the title's id before the action
+        bool marcado;         // an inclusion without answer before the action
+        ModalResult resposta; // to the question
+        int posts;
+        const char *depois;   // id/marked after the action
+        int abertos;          // boleto opened
+    };
+    const Caso casos[] = {
+        {"registered", "'Pb302'", false, ModalResult::No, 0, "Pb302/false", 1},
+        {"marked, the clerk says No", "NULL", true, ModalResult::No, 0, "-/true", 0},
+        {"marked, the clerk checked and says Yes", "NULL", true, ModalResult::Yes, 1, "Pb302/false", 1},
+    };
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.nome);
+        testsupport::execAdmin(QStringLiteral("UPDATE kavro_fin.titulo_receber SET id_integracao_plugboleto = %1, "
+                                              "inclusao_plugboleto_incerta_em = %2, inclusao_plugboleto_incerta_usuario = %3 "
+                                              "WHERE sequencial_titulo_receber = 69302")
+                                   .arg(QString::fromLatin1(c.id),
+                                        c.marcado ? QStringLiteral("TIMESTAMP '2026-12-01 10:30'") : QStringLiteral("NULL"),
+                                        c.marcado ? QStringLiteral("'OUTRA'") : QStringLiteral("NULL"))
+                                   .toStdString());
+        api->clearRequests();
+        desktop.clear();
+        QList<ModalRequest> perguntas;
+        ScopedModalHook responde([&](ModalRequest &r) {
+            if (r.kind == ModalRequest::Kind::Message && (r.buttons & mbYes)) {
+                perguntas << r;
+                return c.resposta;
+            }
+            return ModalResult::OK;
+        });
+        auto &w = Janela(69302, false, true);
+        try {
+            w.B_Visualiza->Click();
+        } catch (const Abort &) {
+        }
+        EXPECT_EQ(Pedidos("POST", "/api/v1/boletos/lote"), c.posts);
+        EXPECT_EQ(valor("SELECT COALESCE(id_integracao_plugboleto, '-') || '/' || (inclusao_plugboleto_incerta_em IS NOT NULL) "
+                        "FROM kavro_fin.titulo_receber WHERE sequencial_titulo_receber = 69302"),
+                  QString::fromLatin1(c.depois));
+        EXPECT_EQ(desktop.size(), c.abertos);
+        ASSERT_EQ(perguntas.size(), c.marcado ? 1 : 0);
+        if (c.marcado) {
+            EXPECT_EQ(perguntas.value(0).text,
+                      QStringLiteral("A inclusão deste boleto no PlugBoleto em 01/12/2026 10:30 por OUTRA ficou sem resposta "
+                                     "do serviço, que pode ter registrado o boleto. Verifique no PlugBoleto antes de "
+                                     "enviá-lo novamente.\n\nJá verificou e deseja enviar o boleto novamente?"));
+            EXPECT_EQ(perguntas.value(0).type, MsgDlgType::Confirmation);
+        }
+        w.Free();
+    }
 }
 
 // A nosso número the package cannot give stops the action before anything

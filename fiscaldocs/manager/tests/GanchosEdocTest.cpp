@@ -1,5 +1,6 @@
 #include "fiscaldocs/manager/GanchosEdoc.h"
 #include "fiscaldocs/manager/GanchosEdocSQL.h"
+#include "boleto/plugboleto/PlugBoleto.h"
 
 #include "foundation/ConsultaSQL.h"
 #include "foundation/U_KAVRO.h"
@@ -299,6 +300,56 @@ TEST_F(GanchosTeste, PlugBoletoNossoNumeroPeloPrimeiroTitulo)
     EXPECT_THROW(ganchos.boletosNotasAutorizadas(*notas), std::exception);
     EXPECT_EQ(valor(semNumero), u"2"_qs);
     executa(u"UPDATE kavro_fin.conta_corrente SET tipo_remessa = NULL WHERE sequencial_conta_corrente = 6941"_qs);
+}
+
+// The titles of an invoice go to PlugBoleto only when the service cannot
+// hold them yet: a registered title and one whose inclusion had no answer
+// are not posted again; the third is, and is registered.
+TEST_F(GanchosTeste, PlugBoletoSoEnviaOTituloQueOServicoNaoTem)
+{
+    StandInServer api, download;
+    const std::pair<const char *, QByteArray> configuracoes[] = {
+        {CONFIG_PLUGBOLETO_URL_API, api.url().toUtf8()},
+        {CONFIG_PLUGBOLETO_URL_DOWNLOAD, download.url().toUtf8()},
+        {CONFIG_PLUGBOLETO_CNPJ_SH, "11222333000181"},
+        {CONFIG_PLUGBOLETO_TOKEN_SH, "0123456789abcdef0123456789abcdef"},
+        {CONFIG_PLUGBOLETO_CNPJ_CEDENTE, "44555666000172"},
+        {CONFIG_PLUGBOLETO_ESPERA_CONSULTA, "0"},
+        {CONFIG_PLUGBOLETO_ESPERA_IMPRESSAO, "0"},
+    };
+    for (const auto &[nome, valor] : configuracoes)
+        qputenv(nome, valor);
+    api.on("POST", "/api/v1/boletos/lote",
+           StandInReply::json(200, R"({"_status":"sucesso","_dados":{"_sucesso":[{"idintegracao":"Gn13",)"
+                                   R"("situacao":"SALVO"}],"_falha":[]}})"));
+    executa(u"INSERT INTO kavro_nfe.nota_fiscal (id_nota_fiscal, codigo_empresa, sequencial_nota_saida, situacao) VALUES"
+            " (69511, 1, 6951, 'A') ON CONFLICT DO NOTHING"_qs);
+    executa(u"UPDATE kavro_fin.conta_corrente SET tipo_remessa = 'PM' WHERE sequencial_conta_corrente = 6941"_qs);
+    executa(u"UPDATE kavro_fin.titulo_receber SET numero_titulo_banco = lpad(sequencial_titulo_receber::text, 11, '0'),"
+            " id_integracao_plugboleto = CASE sequencial_titulo_receber WHEN 69011 THEN 'Gn11' END,"
+            " inclusao_plugboleto_incerta_em = CASE sequencial_titulo_receber WHEN 69012 THEN TIMESTAMP '2026-12-01 10:30' END,"
+            " inclusao_plugboleto_incerta_usuario = CASE sequencial_titulo_receber WHEN 69012 THEN 'OUTRA' END"
+            " WHERE sequencial_titulo_receber IN (69011, 69012, 69013)"_qs);
+    auto notas = seleciona({69511});
+    try {
+        ganchos.boletosNotasAutorizadas(*notas);
+    } catch (const std::exception &) {
+        // The fetch and the print after the registration are not served here.
+    }
+    int posts = 0;
+    for (const StandInRequest &r : api.requests())
+        posts += r.method == "POST" && r.path == "/api/v1/boletos/lote";
+    EXPECT_EQ(posts, 1);
+    EXPECT_EQ(valor(u"SELECT string_agg(sequencial_titulo_receber || '=' || COALESCE(id_integracao_plugboleto, '-') || '/' ||"
+                    " (inclusao_plugboleto_incerta_em IS NOT NULL), ' ' ORDER BY 1) FROM kavro_fin.titulo_receber"
+                    " WHERE sequencial_titulo_receber IN (69011, 69012, 69013)"_qs),
+              u"69011=Gn11/false 69012=-/true 69013=Gn13/false"_qs);
+    executa(u"UPDATE kavro_fin.titulo_receber SET numero_titulo_banco = NULL, id_integracao_plugboleto = NULL,"
+            " inclusao_plugboleto_incerta_em = NULL, inclusao_plugboleto_incerta_usuario = NULL"
+            " WHERE sequencial_titulo_receber IN (69011, 69012, 69013)"_qs);
+    executa(u"UPDATE kavro_fin.conta_corrente SET tipo_remessa = NULL WHERE sequencial_conta_corrente = 6941"_qs);
+    for (const auto &[nome, valor] : configuracoes)
+        qunsetenv(nome);
 }
 
 // The shipping lists of the selection as monitoring candidates: a
